@@ -1,0 +1,30 @@
+# The Qt window, the program, and the tests that drive real widgets.
+find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+
+add_library(velmora_window STATIC
+  src/window/main_window.cpp
+  src/window/main_window.h
+  src/window/save_dialog_qt.cpp
+  assets/assets.qrc
+)
+target_link_libraries(velmora_window PUBLIC velmora_core Qt6::Widgets)
+
+add_executable(velmora-planner src/main.cpp)
+target_link_libraries(velmora-planner PRIVATE velmora_window)
+
+file(GLOB WINDOW_TEST_SOURCES CONFIGURE_DEPENDS tests/window/*.cpp)
+if(WINDOW_TEST_SOURCES)
+  add_executable(window_tests ${WINDOW_TEST_SOURCES})
+  target_link_libraries(window_tests PRIVATE velmora_window Qt6::Test GTest::gtest)
+  add_test(NAME window_tests COMMAND window_tests)
+  set_tests_properties(window_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()
+
+file(GLOB XVFB_TESTS CONFIGURE_DEPENDS tests/xvfb/*_test.sh)
+foreach(script ${XVFB_TESTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME xvfb_${name} COMMAND bash ${script} $<TARGET_FILE:velmora-planner>)
+  set_tests_properties(xvfb_${name} PROPERTIES TIMEOUT 120 RUN_SERIAL ON)
+endforeach()

@@ -1,0 +1,17 @@
+#include <QApplication>
+
+#include "sheet/form1.h"
+#include "window/main_window.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    // One look on every desktop: the button faces and field colours are the form's own.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    velmora::Form1 form;
+    velmora::MainWindow window(form);
+    QObject::connect(&window, &velmora::MainWindow::ended, &app, [] { QCoreApplication::exit(0); });
+    window.showAtStart();
+    return app.exec();
+}

@@ -1,0 +1,158 @@
+#include "sheet/form1.h"
+
+#include "form/sheet_number.h"
+#include "magick_tech/schematic_catalogue.h"
+#include "magick_tech/spell_catalogue.h"
+#include "rules/background_table.h"
+#include "rules/race_table.h"
+#include "sheet/skill_table.h"
+
+namespace velmora {
+
+Form1::Form1()
+{
+    for (const LayoutRow& row : layout_table) {
+        Control& c = control(row.id);
+        c.kind = row.kind;
+        c.text = std::string(row.text);
+        c.fore = row.fore;
+        c.back = row.back;
+        c.visible = row.visible;
+        c.sorted = row.sorted;
+    }
+    Race_Selection.click_step = [this] { Race_Selection_Click(); };
+    Background_Selection.click_step = [this] { Background_Selection_Click(); };
+    Magick_list.click_step = [this] { Magick_list_Click(); };
+    Tech_list.click_step = [this] { Tech_list_Click(); };
+    Spell_list.click_step = [this] { Spell_list_Click(); };
+    Schematic_list.click_step = [this] { Schematic_list_Click(); };
+}
+
+void Form1::Form_Load()
+{
+    Background_Selection.Clear();
+    for (const BackgroundRow& row : background_table)
+        Background_Selection.AddItem(std::string(row.list_item));
+    Race_Selection.Clear();
+    for (std::string_view item : race_load_order)
+        Race_Selection.AddItem(std::string(item));
+    Magick_list.Clear();
+    for (const College& college : spell_catalogue)
+        Magick_list.AddItem(std::string(college.name));
+    for (const Discipline& discipline : schematic_catalogue)
+        Tech_list.AddItem(std::string(discipline.name));
+
+    CPs_left = 5;
+    cpstat_hitpoints = 0;
+    cpstat_fatigue = 0;
+    for (Control* base : {&Strength, &Dexterity, &Constitution, &Beauty, &Intelligence, &Willpower, &Perception,
+                          &Charisma})
+        base->text = "8";
+    normal_backcolor = Background_Selection.back;
+    for (Control* skill : {&bow, &melee, &dodge, &throwing, &gambling, &haggle, &heal, &persuasion, &repair,
+                           &firearms, &picklocks, &adtraps, &pickpocket, &backstab, &prowling, &spottrap})
+        skill->text = "0";
+
+    Race_Selection.ListIndex(11);
+    Background_Selection.ListIndex(0);
+    Magick_list.ListIndex(0);
+    Tech_list.ListIndex(0);
+
+    Tech_list.visible = false;
+    Schematic_list.visible = false;
+    hitpoints.text = "30";
+    fatigue.text = "30";
+    CPs_remaining.text = "5";
+    reset_spells();
+    reset_tech();
+}
+
+void Form1::Quit_Click() { ended_ = true; }
+
+namespace {
+struct ClickRow {
+    Id id;
+    void (Form1::*handler)();
+};
+// clang-format off
+constexpr ClickRow click_table[] = {
+    {Id::ST_plus, &Form1::ST_plus_Click},   {Id::ST_minus, &Form1::ST_minus_Click},
+    {Id::CN_plus, &Form1::CN_plus_Click},   {Id::CN_minus, &Form1::CN_minus_Click},
+    {Id::DX_plus, &Form1::DX_plus_Click},   {Id::DX_minus, &Form1::DX_minus_Click},
+    {Id::CH_plus, &Form1::CH_plus_Click},   {Id::CH_minus, &Form1::CH_minus_Click},
+    {Id::IN_plus, &Form1::IN_plus_Click},   {Id::IN_minus, &Form1::IN_minus_Click},
+    {Id::WP_plus, &Form1::WP_plus_Click},   {Id::WP_minus, &Form1::WP_minus_Click},
+    {Id::PE_plus, &Form1::PE_plus_Click},   {Id::PE_minus, &Form1::PE_minus_Click},
+    {Id::BE_plus, &Form1::BE_plus_Click},   {Id::BE_minus, &Form1::BE_minus_Click},
+    {Id::Hitpoints_plus, &Form1::Hitpoints_plus_Click}, {Id::Hitpoints_minus, &Form1::Hitpoints_minus_Click},
+    {Id::Fatigue_plus, &Form1::Fatigue_plus_Click},     {Id::Fatigue_minus, &Form1::Fatigue_minus_Click},
+    {Id::levelup, &Form1::levelup_Click},
+    {Id::Magick_select, &Form1::Magick_select_Click},
+    {Id::Tech_select, &Form1::Tech_select_Click},
+    {Id::Clear, &Form1::Clear_Click},
+    {Id::SAVE, &Form1::SAVE_Click},
+    {Id::Quit, &Form1::Quit_Click},
+};
+// clang-format on
+} // namespace
+
+void Form1::Click(Id id)
+{
+    for (const ClickRow& row : click_table)
+        if (row.id == id) {
+            (this->*row.handler)();
+            return;
+        }
+    for (int row = 0; row < skill_count; ++row) {
+        if (skill_table[std::size_t(row)].plus_button == id)
+            return skill_plus_Click(row);
+        if (skill_table[std::size_t(row)].minus_button == id)
+            return skill_minus_Click(row);
+    }
+}
+
+void Form1::Select(Id list, std::int16_t position)
+{
+    Control& c = control(list);
+    if (c.kind == Kind::List && c.visible)
+        c.ListIndex(position);
+}
+
+void Form1::DblClick(Id list)
+{
+    if (!control(list).visible)
+        return;
+    switch (list) {
+    case Id::Race_Selection: return Race_Selection_DblClick();
+    case Id::Background_Selection: return Background_Selection_DblClick();
+    case Id::Spell_list: return Spell_list_DblClick();
+    case Id::Schematic_list: return Schematic_list_DblClick();
+    default: return;
+    }
+}
+
+namespace {
+// Cuts UTF-8 text to at most `limit` characters (not bytes).
+std::string cut_to_characters(std::string_view text, int limit)
+{
+    if (limit <= 0)
+        return std::string(text);
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80 && characters++ == limit)
+            return std::string(text.substr(0, i));
+    }
+    return std::string(text);
+}
+} // namespace
+
+void Form1::Type(Id field, std::string_view text)
+{
+    const LayoutRow& row = layout_of(field);
+    if (row.kind != Kind::TextField || row.read_only)
+        return;
+    control(field).text = cut_to_characters(text, row.max_length);
+}
+
+} // namespace velmora

@@ -1,0 +1,206 @@
+#include "sheet/sheet_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "sheet/form1.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int print_zone = 14;
+
+// One line of the file, with its column counted in characters.
+class Line {
+public:
+    Line& item(std::string_view text)
+    {
+        text_ += text;
+        for (char c : text)
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+                ++column_;
+        return *this;
+    }
+    // Blanks up to the start of the next zone: at least one, even on a zone start.
+    Line& zone()
+    {
+        const int next = print_zone * (column_ / print_zone + 1);
+        text_.append(std::size_t(next - column_), ' ');
+        column_ = next;
+        return *this;
+    }
+    std::string end() { return text_ + "\r\n"; }
+
+private:
+    std::string text_;
+    int column_ = 0;
+};
+
+std::string two_columns(std::string_view left_label, std::string_view left, std::string_view right_label,
+                        std::string_view right)
+{
+    return Line().item(left_label).item(left).zone().item("").zone().item(right_label).item(right).end();
+}
+
+// Line breaks typed into a field are written as CR LF whatever the platform gave.
+std::string with_crlf(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (text[i] == '\n') {
+            out += "\r\n";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string sheet_file(const Form1& f)
+{
+    auto text = [&f](Id id) -> const std::string& { return f.control(id).text; };
+    const std::string empty = "\r\n";
+    std::string out;
+    out += Line().item("Name:  ").item(text(Id::PCname)).end();
+    out += Line().item("Race:  ").item(text(Id::Current_race)).zone().item("Background:  ")
+               .item(text(Id::Current_background)).end();
+    out += empty;
+    out += Line().item("Level:  ").item(text(Id::Clevel)).end();
+    out += empty;
+    out += "Alternative Background: " + with_crlf(text(Id::alternativebackground)) + "\r\n";
+    out += empty;
+    out += Line().item("                  Primary Statistics").end();
+    out += empty;
+    out += two_columns("Strength:      ", text(Id::Adjstrength), "Intelligence:  ", text(Id::Adjintelligence));
+    out += two_columns("Constitution:  ", text(Id::Adjconstitution), "Willpower:     ", text(Id::Adjwillpower));
+    out += two_columns("Dexterity:     ", text(Id::Adjdexterity), "Perception:    ", text(Id::Adjperception));
+    out += two_columns("Charisma:      ", text(Id::Adjcharisma), "Beauty:        ", text(Id::Adjbeauty));
+    out += empty;
+    out += Line().item("Hitpoints: ").item(text(Id::hitpoints)).item("      Fatigue: ").item(text(Id::fatigue)).end();
+    out += empty;
+    out += two_columns("Carry Weight: ", text(Id::Carryweight), "Damage Bonus: ", text(Id::Damagebonus));
+    out += empty;
+    out += two_columns("Armor Class adj.: ", text(Id::ACadj), "Speed: ", text(Id::Speed));
+    out += empty;
+    out += empty;
+    out += Line().item("                           Skills").end();
+    out += empty;
+    out += two_columns("Bow:         ", text(Id::bow), "Dodge:             ", text(Id::dodge));
+    out += two_columns("Melee:       ", text(Id::melee), "Throwing:          ", text(Id::throwing));
+    out += two_columns("Backstab:    ", text(Id::backstab), "Pick Pocket:       ", text(Id::pickpocket));
+    out += two_columns("Prowling:    ", text(Id::prowling), "Spot Trap:         ", text(Id::spottrap));
+    out += two_columns("Gambling:    ", text(Id::gambling), "Haggle:            ", text(Id::haggle));
+    out += two_columns("Heal:        ", text(Id::heal), "Persuasion:        ", text(Id::persuasion));
+    out += two_columns("Repair:      ", text(Id::repair), "Firearms:          ", text(Id::firearms));
+    out += two_columns("Pick Locks:  ", text(Id::picklocks), "Arm/Disarm Traps:  ", text(Id::adtraps));
+    out += empty;
+    out += empty;
+    out += Line().item("   Spells/Schematics").end();
+    out += empty;
+    for (const std::string& entry : f.control(Id::purchased).items)
+        out += Line().item(entry).end();
+    return out;
+}
+
+std::string with_default_extension(const std::string& name, std::string_view ext)
+{
+    const std::filesystem::path path(name);
+    const std::string file = path.filename().string();
+    // A leading dot alone (".profile") is not an extension.
+    if (ext.empty() || file.empty() || file.find('.', 1) != std::string::npos)
+        return name;
+    return name + "." + std::string(ext);
+}
+
+std::string write_file_replacing(const std::string& path, std::string_view bytes)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target(path);
+    // Saving over a link writes the file it points to, as opening the name would.
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::canonical(target, ec);
+        if (!ec)
+            target = resolved;
+    }
+    if (fs::is_directory(target, ec))
+        return std::strerror(EISDIR);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return std::strerror(errno);
+
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return std::string(std::strerror(error));
+    };
+
+    // Keep the mode of the file being replaced; a new file gets the usual one.
+    struct stat existing {};
+    mode_t mode;
+    if (::stat(target.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0)
+        return fail(errno);
+
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        written += std::size_t(n);
+    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return std::strerror(error);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return std::strerror(error);
+    }
+    return {};
+}
+
+void Form1::SAVE_Click()
+{
+    if (savefile == nullptr)
+        return;
+    savefile->ShowSave();
+    std::string name = savefile->FileName();
+    if (name.empty())
+        return;
+    name = with_default_extension(name, savefile->DefaultExt);
+    const std::string error = write_file_replacing(name, sheet_file(*this));
+    if (!error.empty())
+        message_window.text = "Could not save " + name + ": " + error;
+}
+
+} // namespace velmora

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace velmora {
+
+// The eight primary statistics, in the order of the race table's columns.
+enum class Stat : std::uint8_t { ST, DX, CN, BE, IN, WP, PE, CH };
+inline constexpr int stat_count = 8;
+
+// The sixteen skills, in the order of their counters (the skill table's order).
+enum class Skill : std::uint8_t {
+    bow, dodge, melee, throwing, backstab, pickpocket, prowling, spottrap,
+    gambling, haggle, heal, persuasion, repair, firearms, picklocks, adtraps,
+};
+inline constexpr int skill_count = 16;
+
+} // namespace velmora

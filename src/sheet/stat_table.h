@@ -1,0 +1,34 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+#include "sheet/form1.h"
+#include "sheet/stat_skill.h"
+
+namespace velmora {
+
+// What a statistic handler runs after its purchase or sale step, refused or not.
+enum class FollowUp : std::uint8_t { None, CarryWeightAndDamage, ArmourAndSpeed };
+
+// The arguments that the "+" and "-" buttons of a statistic, of hit points or of
+// fatigue pass to plus_stats and minus_stats.
+struct StatButtonRow {
+    Id plus_button, minus_button;
+    Id stat;
+    std::int16_t Form1::*cpstat;
+    std::string_view name;
+    Id adj;
+    FollowUp after;
+};
+
+enum StatButton : int { ST_buttons, CN_buttons, DX_buttons, CH_buttons, IN_buttons, WP_buttons, PE_buttons,
+                        BE_buttons, Hitpoints_buttons, Fatigue_buttons };
+
+extern const std::array<StatButtonRow, 10> stat_button_table;
+
+// The adjusted statistic fields, indexed by Stat.
+inline constexpr std::array<Id, stat_count> adjusted_fields{Id::Adjstrength,  Id::Adjdexterity,     Id::Adjconstitution,
+                                                     Id::Adjbeauty,    Id::Adjintelligence,  Id::Adjwillpower,
+                                                     Id::Adjperception, Id::Adjcharisma};
+
+} // namespace velmora

@@ -1,0 +1,342 @@
+#include "window/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextCursor>
+
+#include "window/save_dialog_qt.h"
+
+// The picture is compiled into the window library; a static library must register it.
+static void register_resources() { Q_INIT_RESOURCE(assets); }
+
+namespace velmora {
+
+namespace {
+
+int px(int twips) { return twips / twips_per_pixel; }
+
+QColor resolve(Colour c, const QPalette& palette)
+{
+    if (!is_scheme(c))
+        return QColor(red_of(c), green_of(c), blue_of(c));
+    switch (role_of(c)) {
+    case Role::WindowBackground: return palette.color(QPalette::Base);
+    case Role::WindowText: return palette.color(QPalette::Text);
+    case Role::HighlightedText: return palette.color(QPalette::HighlightedText);
+    case Role::ButtonFace: return palette.color(QPalette::Button);
+    case Role::ButtonText: return palette.color(QPalette::ButtonText);
+    case Role::Light3D: return palette.color(QPalette::Light);
+    case Role::ToolTipBackground: return palette.color(QPalette::ToolTipBase);
+    }
+    return palette.color(QPalette::Base);
+}
+
+// A like sans-serif face for the design's fonts, at their point sizes at 96 dots per inch.
+QFont font_of(const LayoutRow& row)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(int(row.points * 96.0 / 72.0 + 0.5));
+    font.setBold(row.bold);
+    font.setItalic(row.italic);
+    return font;
+}
+
+Qt::Alignment alignment_of(const LayoutRow& row)
+{
+    return row.align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+QString qt(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// A list that reports the user's own selections and double clicks, after Qt has handled them.
+class ListWidget : public QListWidget {
+public:
+    ListWidget(MainWindow* window, Id id, QWidget* parent) : QListWidget(parent), window_(window), id_(id) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const int row = indexAt(event->position().toPoint()).row();
+        QListWidget::mousePressEvent(event);
+        if (event->button() == Qt::LeftButton && row >= 0)
+            window_->selected(id_, row);
+        else
+            window_->mirror();
+    }
+    // Also on the empty area, with whatever is selected.
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        QListWidget::mouseDoubleClickEvent(event);
+        if (event->button() == Qt::LeftButton)
+            window_->doubleClicked(id_);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(event);
+        if (currentRow() != before && currentRow() >= 0)
+            window_->selected(id_, currentRow());
+    }
+
+private:
+    MainWindow* window_;
+    Id id_;
+};
+
+// A label as tall as two lines wraps its words. A one-line label whose caption is a few
+// pixels wider in the substitute face than in the design's grows sideways instead of
+// breaking or clipping the caption, keeping its left edge or, when centred, its centre.
+void fit_label(QLabel* label, const LayoutRow& row)
+{
+    const QFontMetrics metrics(label->font());
+    if (px(row.height) >= 2 * metrics.height()) {
+        label->setWordWrap(true);
+        return;
+    }
+    const int need = metrics.horizontalAdvance(label->text()) + 2;
+    QRect bounds = label->geometry();
+    if (need <= bounds.width())
+        return;
+    const int grow = need - bounds.width();
+    if (row.align == Align::Centre)
+        bounds.adjust(-grow / 2, 0, grow - grow / 2, 0);
+    else
+        bounds.setWidth(need);
+    label->setGeometry(bounds);
+}
+
+} // namespace
+
+MainWindow::MainWindow(Form1& form, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      form_(form), save_dialog_(std::make_unique<QtSaveDialog>(this))
+{
+    register_resources();
+    picture_.load(QStringLiteral(":/wood.bmp"));
+    setWindowTitle(qt(window_caption));
+    resize(px(window_client_width), px(window_client_height));
+    form_.savefile = save_dialog_.get();
+    build();
+    form_.Form_Load();
+    mirror();
+    widget(Id::Background_Selection)->setFocus();
+}
+
+MainWindow::~MainWindow()
+{
+    if (form_.savefile == save_dialog_.get())
+        form_.savefile = nullptr;
+}
+
+void MainWindow::build()
+{
+    const QPalette base = QApplication::palette();
+    for (const LayoutRow& row : layout_table) {
+        QWidget* w = nullptr;
+        const Id id = row.id;
+        switch (row.kind) {
+        case Kind::Button: {
+            auto* button = new QPushButton(qt(row.text), this);
+            const QColor face = resolve(row.back, base);
+            button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px outset %3; }"
+                                                 "QPushButton:pressed { border-style: inset; }")
+                                      .arg(face.name(), resolve(row.fore, base).name(), face.lighter(130).name()));
+            button->setFocusPolicy(Qt::TabFocus);
+            connect(button, &QPushButton::clicked, this, [this, id] { clicked(id); });
+            w = button;
+            break;
+        }
+        case Kind::Label: {
+            auto* label = new QLabel(qt(row.text), this);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(alignment_of(row) | Qt::AlignTop);
+            w = label;
+            break;
+        }
+        case Kind::TextField:
+            if (row.multi_line) {
+                auto* edit = new QPlainTextEdit(this);
+                edit->setReadOnly(row.read_only);
+                edit->setVerticalScrollBarPolicy(row.scroll_bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+                edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                edit->setTabChangesFocus(true);
+                if (!row.text_cursor)
+                    edit->viewport()->setCursor(Qt::ArrowCursor);
+                if (!row.read_only)
+                    connect(edit, &QPlainTextEdit::textChanged, this,
+                            [this, id, edit] { typed(id, edit->toPlainText()); });
+                w = edit;
+            } else {
+                auto* edit = new QLineEdit(this);
+                edit->setReadOnly(row.read_only);
+                edit->setAlignment(alignment_of(row) | Qt::AlignVCenter);
+                edit->setTextMargins(0, 0, 0, 0);
+                if (!row.text_cursor)
+                    edit->setCursor(Qt::ArrowCursor);
+                if (!row.read_only)
+                    connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { typed(id, text); });
+                w = edit;
+            }
+            break;
+        case Kind::List: {
+            auto* list = new ListWidget(this, id, this);
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            list->setUniformItemSizes(true);
+            w = list;
+            break;
+        }
+        }
+        w->setObjectName(qt(row.name));
+        w->setFont(font_of(row));
+        w->setGeometry(px(row.left), px(row.top), px(row.width), px(row.height));
+        if (auto* label = qobject_cast<QLabel*>(w))
+            fit_label(label, row);
+        if (!row.tool_tip.empty())
+            w->setToolTip(qt(row.tool_tip));
+        widgets_[std::size_t(id)] = w;
+        w->setVisible(row.visible);
+        shown_[std::size_t(id)].visible = row.visible;
+        // Colours, texts and items start from a state that differs from every real one,
+        // so that the first mirror writes them all.
+        shown_[std::size_t(id)].fore = shown_[std::size_t(id)].back = 0xFFFFFFFFu;
+        shown_[std::size_t(id)].items.push_back("\x01");
+        shown_[std::size_t(id)].list_index = -2;
+        shown_[std::size_t(id)].text = "\x01";
+    }
+}
+
+void MainWindow::mirror()
+{
+    for (std::size_t i = 0; i < control_count; ++i)
+        mirror(Id(i));
+}
+
+void MainWindow::mirror(Id id)
+{
+    const Control& c = form_.control(id);
+    Control& was = shown_[std::size_t(id)];
+    QWidget* w = widget(id);
+    const QSignalBlocker blocker(w);
+
+    if (c.fore != was.fore || c.back != was.back) {
+        QPalette palette = w->palette();
+        const QPalette base = QApplication::palette();
+        if (c.kind == Kind::Label) {
+            palette.setColor(QPalette::WindowText, resolve(c.fore, base));
+        } else if (c.kind == Kind::TextField || c.kind == Kind::List) {
+            palette.setColor(QPalette::Base, resolve(c.back, base));
+            palette.setColor(QPalette::Text, resolve(c.fore, base));
+        }
+        w->setPalette(palette);
+        was.fore = c.fore;
+        was.back = c.back;
+    }
+    if (c.text != was.text) {
+        const QString text = QString::fromStdString(c.text);
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const LayoutRow& row = layout_of(id);
+            label->setText(text);
+            label->setGeometry(px(row.left), px(row.top), px(row.width), px(row.height));
+            fit_label(label, row);
+        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            if (line->text() != text)
+                line->setText(text);
+        } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
+            if (edit->toPlainText() != text) {
+                edit->setPlainText(text);
+                if (!edit->isReadOnly())
+                    edit->moveCursor(QTextCursor::End);
+            }
+        }
+        was.text = c.text;
+    }
+    if (c.kind == Kind::List) {
+        auto* list = static_cast<QListWidget*>(w);
+        if (c.items != was.items) {
+            list->clear();
+            for (const std::string& item : c.items)
+                list->addItem(QString::fromStdString(item));
+            was.items = c.items;
+            was.list_index = -2;
+        }
+        if (c.list_index != was.list_index || list->currentRow() != c.list_index) {
+            if (c.list_index >= 0) {
+                list->setCurrentRow(c.list_index);
+            } else {
+                list->setCurrentRow(-1);
+                list->clearSelection();
+            }
+            was.list_index = c.list_index;
+        }
+    }
+    if (c.visible != was.visible) {
+        w->setVisible(c.visible);
+        was.visible = c.visible;
+    }
+}
+
+void MainWindow::clicked(Id id)
+{
+    form_.Click(id);
+    mirror();
+    if (form_.ended())
+        emit ended();
+}
+
+void MainWindow::selected(Id list, int row)
+{
+    form_.Select(list, std::int16_t(row));
+    mirror();
+}
+
+void MainWindow::doubleClicked(Id list)
+{
+    form_.DblClick(list);
+    mirror();
+}
+
+void MainWindow::typed(Id field, const QString& text)
+{
+    form_.Type(field, text.toStdString());
+    mirror(field);
+}
+
+void MainWindow::showAtStart()
+{
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        QRect bounds(QPoint(0, 0), size());
+        bounds.moveCenter(screen->availableGeometry().center());
+        setGeometry(bounds);
+    }
+    showMaximized();
+    widget(Id::Background_Selection)->setFocus();
+}
+
+void MainWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(red_of(window_back_colour), green_of(window_back_colour), blue_of(window_back_colour)));
+    painter.drawPixmap(0, 0, picture_);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit ended();
+}
+
+} // namespace velmora

@@ -1,0 +1,27 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sheet/form1.h"
+
+namespace velmora::test {
+
+// A window as the user first sees it: made, then loaded.
+class LoadedForm : public ::testing::Test {
+protected:
+    LoadedForm() { form.Form_Load(); }
+
+    void click(Id id, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            form.Click(id);
+    }
+    const std::string& text(Id id) const { return form.control(id).text; }
+    Colour back(Id id) const { return form.control(id).back; }
+    void set(Id id, std::string value) { form.control(id).text = std::move(value); }
+
+    Form1 form;
+};
+
+} // namespace velmora::test

@@ -1,0 +1,342 @@
+// Applying a race: the sheet restarts as a new level-1 character of the chosen race.
+#include <array>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "fixture.h"
+#include "sheet/layout.h"
+#include "sheet/skill_table.h"
+#include "sheet/stat_table.h"
+
+namespace velmora::test {
+namespace {
+
+// Characters, not bytes, so that a description with a typographic quote still counts right.
+std::size_t characters(const std::string& s)
+{
+    std::size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+// Everything a handler could touch: each control's run-time state and the window-level state.
+struct Snapshot {
+    using ControlState =
+        std::tuple<std::string, Colour, Colour, bool, std::vector<std::string>, std::int16_t>;
+    std::vector<ControlState> controls;
+    std::vector<double> window;
+
+    explicit Snapshot(Form1& form)
+    {
+        for (std::size_t i = 0; i < control_count; ++i) {
+            const Control& c = form.control(Id(i));
+            controls.emplace_back(c.text, c.fore, c.back, c.visible, c.items, c.list_index);
+        }
+        window = {double(form.check_ok),         double(form.CPs_left),           double(form.normal_backcolor),
+                  double(form.cpstat_strength),  double(form.cpstat_constitution), double(form.cpstat_dexterity),
+                  double(form.cpstat_charisma),  double(form.cpstat_intelligence), double(form.cpstat_willpower),
+                  double(form.cpstat_perception), double(form.cpstat_beauty),      double(form.cpstat_hitpoints),
+                  double(form.cpstat_fatigue)};
+        for (int s = 0; s < skill_count; ++s)
+            window.push_back(skill_counter(form, s));
+        for (const auto& college : form.spells_owned)
+            window.insert(window.end(), college.begin(), college.end());
+        for (const auto& discipline : form.tech_owned)
+            window.insert(window.end(), discipline.begin(), discipline.end());
+    }
+};
+
+// The names of the controls whose state differs between two snapshots.
+std::set<std::string> changed_controls(const Snapshot& before, const Snapshot& after)
+{
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < control_count; ++i)
+        if (before.controls[i] != after.controls[i])
+            names.insert(std::string(layout_of(Id(i)).name));
+    return names;
+}
+
+constexpr std::array<const char*, 12> shown_race_order{
+    "Dwarf/male",     "Elf/female",     "Elf/male",      "Gnome/male",    "Half-Elf/female", "Half-Elf/male",
+    "Halfling/male",  "Half-Ogre/male", "Half-Orc/female", "Half-Orc/male", "Human/female",   "Human/male"};
+
+// ---- Start-up and the list ----
+
+TEST_F(LoadedForm, RaceListShowsTheWordOrderWithHyphensIgnored)
+{
+    const Control& races = form.control(Id::Race_Selection);
+    ASSERT_EQ(races.ListCount(), 12);
+    for (std::size_t p = 0; p < shown_race_order.size(); ++p)
+        EXPECT_EQ(races.items[p], shown_race_order[p]) << "position " << p;
+    EXPECT_EQ(races.ListIndex(), 11);
+}
+
+TEST_F(LoadedForm, HumanMaleRightAfterStartUpChangesOnlyBackgroundCaptionAndDerivedValues)
+{
+    const Snapshot before(form);
+
+    form.Select(Id::Race_Selection, 11);
+    form.DblClick(Id::Race_Selection);
+
+    const Snapshot after(form);
+    EXPECT_EQ(changed_controls(before, after),
+              (std::set<std::string>{"Current_background", "Speed", "ACadj", "Damagebonus", "Carryweight"}));
+    EXPECT_EQ(before.window, after.window);
+    EXPECT_EQ(text(Id::Current_background), "None");
+    EXPECT_EQ(text(Id::Speed), "8");
+    EXPECT_EQ(text(Id::ACadj), "-2");
+    EXPECT_EQ(text(Id::Damagebonus), "-1");
+    EXPECT_EQ(text(Id::Carryweight), "4000");
+    EXPECT_EQ(text(Id::background_explanations), "No significant background");
+}
+
+// ---- A sheet full of purchases ----
+
+// A level-7 character with a background, points bought on statistics, hit points, fatigue
+// and skills, two spells and a schematic, a name, a refusal on the message line, and every
+// adjusted field, hit points and fatigue highlighted.
+class FullSheet : public LoadedForm {
+protected:
+    FullSheet()
+    {
+        form.Type(Id::PCname, "Brannoc");
+        form.Type(Id::alternativebackground, "Grew up on a barge.");
+        // Half-Ogre with Sheltered Childhood: WP 10, IN 6, DX 8.
+        form.Select(Id::Race_Selection, 7);
+        form.Select(Id::Background_Selection, 31);
+        form.DblClick(Id::Background_Selection);
+        click(Id::levelup, 6); // 5 + 6 + 1 at level 5 = 12 CPs
+        click(Id::ST_plus);
+        click(Id::DX_plus);
+        click(Id::IN_plus); // IN 7 for the first schematic
+        click(Id::Hitpoints_plus);
+        click(Id::Fatigue_plus);
+        click(Id::bow_plus);
+        click(Id::Gambling_plus);
+        form.Select(Id::Spell_list, 0);
+        form.DblClick(Id::Spell_list);
+        form.Select(Id::Spell_list, 1);
+        form.DblClick(Id::Spell_list);
+        click(Id::Tech_select);
+        form.Select(Id::Schematic_list, 0);
+        form.DblClick(Id::Schematic_list);
+        click(Id::Magick_select);
+        form.Select(Id::Spell_list, 0);
+        form.DblClick(Id::Spell_list); // refused: already bought
+        for (std::size_t s = 0; s < adjusted_fields.size(); ++s)
+            form.control(adjusted_fields[s]).back = s % 2 ? highlight_green : highlight_red;
+        form.control(Id::hitpoints).back = highlight_green;
+        form.control(Id::fatigue).back = highlight_red;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(text(Id::Clevel), "7");
+        ASSERT_EQ(form.CPs_left, 2);
+        ASSERT_EQ(form.purchased.items, (std::vector<std::string>{"Unseen Force", "Unlocking Cantrip", "Charges"}));
+        ASSERT_EQ(text(Id::message_window), "you already have that one!");
+        ASSERT_EQ(text(Id::Current_background), "Sheltered Childhood");
+        ASSERT_EQ(form.cpstat_strength, 1);
+        ASSERT_EQ(form.CPspent_bow, 1.0f);
+        ASSERT_EQ(form.control(Id::Background_Selection).ListIndex(), 31);
+    }
+};
+
+struct RaceExpectation {
+    int pos;
+    const char* caption;
+    int hitpoints, fatigue;
+    std::array<int, 8> stats; // ST, DX, CN, BE, IN, WP, PE, CH
+    const char* colours;      // per statistic: g green, r red, n neutral
+    std::vector<std::pair<Id, const char*>> skills; // the non-zero ones
+    const char* speed;
+    const char* acadj;
+    const char* damage;
+    const char* carry;
+    const char* description_start;
+    std::size_t description_length;
+};
+
+std::vector<std::pair<Id, const char*>> tech(const char* value)
+{
+    return {{Id::repair, value}, {Id::firearms, value}, {Id::picklocks, value}, {Id::adtraps, value}};
+}
+
+// clang-format off
+const RaceExpectation race_rows[] = {
+    {0,  "Dwarf",           32, 32, {9, 7, 9, 8, 8, 8, 8, 7},   "grgnnnnr", tech("0.5"),
+         "7", "-3", "0", "4500", "Dwarves - The character gains +1", 633},
+    {1,  "Elf/female",      27, 29, {6, 9, 7, 9, 8, 9, 8, 8},   "rgrgngnn", tech("-0.5"),
+         "9", "-1", "-2", "3000", "Elves - The character gains +1", 516},
+    {2,  "Elf/male",        29, 27, {7, 9, 6, 9, 8, 9, 8, 8},   "rgrgngnn", tech("-0.5"),
+         "9", "-1", "-1", "3500", "Elves - The character gains +1", 516},
+    {3,  "Gnome",           32, 28, {8, 8, 6, 8, 8, 10, 8, 8},  "nnrnngnn", {{Id::haggle, "0.5"}},
+         "8", "-2", "-1", "4000", "Gnomes - The character gains +2", 619},
+    {4,  "Half-Elf/female", 28, 30, {7, 9, 8, 9, 8, 8, 8, 8},   "rgngnnnn", tech("-0.25"),
+         "9", "-1", "-1", "3500", "Half-Elves - The character gains +1", 608},
+    {5,  "Half-Elf/male",   30, 28, {8, 9, 7, 9, 8, 8, 8, 8},   "ngrgnnnn", tech("-0.25"),
+         "9", "-1", "-1", "4000", "Half-Elves - The character gains +1", 608},
+    {6,  "Halfling",        24, 30, {5, 10, 8, 8, 8, 8, 8, 8},  "rgnnnnnn", {{Id::dodge, "0.25"}, {Id::prowling, "0.5"}},
+         "10", "0", "-2", "2500", "Halfings - The character gains +2", 676},
+    {7,  "Half-Ogre",       38, 30, {12, 8, 8, 7, 4, 8, 8, 8},  "gnnrrnnn", {{Id::prowling, "-0.5"}},
+         "8", "-2", "2", "6000", "Half-Ogres - The character gains +4", 639},
+    {8,  "Half-Orc/female", 30, 34, {8, 8, 10, 6, 8, 8, 8, 6},  "nngrnnnr", {{Id::melee, "0.5"}, {Id::dodge, "0.5"}},
+         "8", "-2", "-1", "4000", "Half-Orcs - The character gains +1", 825},
+    {9,  "Half-Orc/male",   32, 32, {9, 8, 9, 6, 8, 8, 8, 6},   "gngrnnnr", {{Id::melee, "0.5"}, {Id::dodge, "0.5"}},
+         "8", "-2", "0", "4500", "Half-Orcs - The character gains +1", 825},
+    {10, "Human/female",    28, 32, {7, 8, 9, 8, 8, 8, 8, 8},   "rngnnnnn", {},
+         "8", "-2", "-1", "3500", "Humans - have no special modifiers", 630},
+    {11, "Human/male",      30, 30, {8, 8, 8, 8, 8, 8, 8, 8},   "nnnnnnnn", {},
+         "8", "-2", "-1", "4000", "Humans - have no special modifiers", 630},
+};
+// clang-format on
+
+class RaceApplied : public FullSheet, public ::testing::WithParamInterface<RaceExpectation> {
+protected:
+    Colour colour_of(char code) const
+    {
+        return code == 'g' ? highlight_green : code == 'r' ? highlight_red : form.normal_backcolor;
+    }
+};
+
+TEST_P(RaceApplied, RestartsTheSheetWithTheRowsValues)
+{
+    const RaceExpectation& row = GetParam();
+    form.Select(Id::Race_Selection, std::int16_t(row.pos));
+    form.DblClick(Id::Race_Selection);
+
+    // The race's own values.
+    EXPECT_EQ(text(Id::Current_race), row.caption);
+    EXPECT_EQ(text(Id::hitpoints), std::to_string(row.hitpoints));
+    EXPECT_EQ(text(Id::fatigue), std::to_string(row.fatigue));
+    for (std::size_t s = 0; s < adjusted_fields.size(); ++s) {
+        const std::string name(layout_of(adjusted_fields[s]).name);
+        EXPECT_EQ(text(adjusted_fields[s]), std::to_string(row.stats[s])) << name;
+        EXPECT_EQ(back(adjusted_fields[s]), colour_of(row.colours[s])) << name;
+    }
+    for (const SkillRow& skill : skill_table) {
+        const char* expected = "0";
+        for (const auto& [id, value] : row.skills)
+            if (id == skill.field)
+                expected = value;
+        EXPECT_EQ(text(skill.field), expected) << layout_of(skill.field).name;
+        EXPECT_EQ(back(skill.field), form.normal_backcolor) << layout_of(skill.field).name;
+    }
+    EXPECT_EQ(back(Id::hitpoints), form.normal_backcolor);
+    EXPECT_EQ(back(Id::fatigue), form.normal_backcolor);
+
+    // Derived values.
+    EXPECT_EQ(text(Id::Speed), row.speed);
+    EXPECT_EQ(text(Id::ACadj), row.acadj);
+    EXPECT_EQ(text(Id::Damagebonus), row.damage);
+    EXPECT_EQ(text(Id::Carryweight), row.carry);
+
+    // A new level-1 character: nothing bought, nothing refunded.
+    EXPECT_EQ(text(Id::Clevel), "1");
+    EXPECT_EQ(form.CPs_left, 5);
+    EXPECT_EQ(text(Id::CPs_remaining), "5");
+    EXPECT_TRUE(form.purchased.items.empty());
+    for (const auto& college : form.spells_owned)
+        for (std::int16_t entry : college)
+            EXPECT_EQ(entry, 0);
+    for (const auto& discipline : form.tech_owned)
+        for (std::int16_t entry : discipline)
+            EXPECT_EQ(entry, 0);
+    for (std::int16_t counter : {form.cpstat_strength, form.cpstat_constitution, form.cpstat_dexterity,
+                                 form.cpstat_charisma, form.cpstat_intelligence, form.cpstat_willpower,
+                                 form.cpstat_perception, form.cpstat_beauty, form.cpstat_hitpoints,
+                                 form.cpstat_fatigue})
+        EXPECT_EQ(counter, 0);
+    for (int s = 0; s < skill_count; ++s)
+        EXPECT_EQ(skill_counter(form, s), 0.0f) << "skill " << s;
+    for (Id base : {Id::Strength, Id::Dexterity, Id::Constitution, Id::Beauty, Id::Intelligence, Id::Willpower,
+                    Id::Perception, Id::Charisma})
+        EXPECT_EQ(text(base), "8") << layout_of(base).name;
+    EXPECT_EQ(text(Id::message_window), "");
+
+    // No background; the list back at entry 0 with its description in the pane.
+    EXPECT_EQ(text(Id::Current_background), "None");
+    EXPECT_EQ(form.control(Id::Background_Selection).ListIndex(), 0);
+    EXPECT_EQ(text(Id::background_explanations), "No significant background");
+
+    // What the restart leaves alone.
+    EXPECT_EQ(text(Id::PCname), "Brannoc");
+    EXPECT_EQ(text(Id::alternativebackground), "Grew up on a barge.");
+    EXPECT_EQ(form.control(Id::Race_Selection).ListIndex(), row.pos);
+}
+
+TEST_F(FullSheet, AfterARaceEveryMinusButtonOnlyClearsTheMessageLine)
+{
+    form.Select(Id::Race_Selection, 3);
+    form.DblClick(Id::Race_Selection);
+
+    for (Id minus : {Id::ST_minus, Id::DX_minus, Id::CN_minus, Id::BE_minus, Id::IN_minus, Id::WP_minus,
+                     Id::PE_minus, Id::CH_minus, Id::Hitpoints_minus, Id::Fatigue_minus, Id::bow_minus,
+                     Id::Gambling_minus, Id::Haggle_minus}) {
+        set(Id::message_window, "stale");
+        const Snapshot before(form);
+        click(minus);
+        const Snapshot after(form);
+        EXPECT_EQ(changed_controls(before, after), std::set<std::string>{"message_window"})
+            << layout_of(minus).name;
+        EXPECT_EQ(before.window, after.window) << layout_of(minus).name;
+        EXPECT_EQ(text(Id::message_window), "") << layout_of(minus).name;
+    }
+}
+
+TEST_P(RaceApplied, SingleClickOnlyShowsTheDescription)
+{
+    const RaceExpectation& row = GetParam();
+    // Start from another highlighted race so that the click always moves the selection.
+    const std::int16_t other = row.pos == 7 ? 0 : 7;
+    form.Select(Id::Race_Selection, other);
+    const Snapshot before(form);
+
+    form.Select(Id::Race_Selection, std::int16_t(row.pos));
+
+    const Snapshot after(form);
+    EXPECT_EQ(changed_controls(before, after), (std::set<std::string>{"Race_Selection", "background_explanations"}));
+    EXPECT_EQ(before.window, after.window);
+    const std::string& pane = text(Id::background_explanations);
+    EXPECT_EQ(pane.rfind(row.description_start, 0), 0u) << pane;
+    EXPECT_EQ(characters(pane), row.description_length);
+    ASSERT_FALSE(pane.empty());
+    EXPECT_EQ(pane.back(), ' ');
+    EXPECT_EQ(pane.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, RaceApplied, ::testing::ValuesIn(race_rows),
+                         [](const ::testing::TestParamInfo<RaceExpectation>& info) {
+                             return "pos" + std::to_string(info.param.pos);
+                         });
+
+TEST_F(FullSheet, ClearAfterARaceFindsNothingToRefund)
+{
+    form.Select(Id::Race_Selection, 3);
+    form.DblClick(Id::Race_Selection);
+    click(Id::Clear);
+    EXPECT_EQ(form.CPs_left, 5);
+    EXPECT_EQ(text(Id::CPs_remaining), "5");
+}
+
+TEST_F(FullSheet, TwoRowRacesShareOneDescription)
+{
+    const auto description = [this](std::int16_t pos) {
+        form.Select(Id::Race_Selection, pos);
+        return text(Id::background_explanations);
+    };
+    for (auto [female, male] : {std::pair<std::int16_t, std::int16_t>{1, 2}, {4, 5}, {8, 9}, {10, 11}})
+        EXPECT_EQ(description(female), description(male)) << female << " and " << male;
+    std::set<std::string> distinct;
+    for (std::int16_t pos = 0; pos < 12; ++pos)
+        distinct.insert(description(pos));
+    EXPECT_EQ(distinct.size(), 8u);
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,663 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "fixture.h"
+#include "sheet/layout.h"
+#include "sheet/save_dialog.h"
+#include "sheet/sheet_file.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sheet of a window just loaded, line by line as a reader sees it.
+const std::string startup_sheet_text = R"(Name:  
+Race:  Human/male           Background:  none
+
+Level:  1
+
+Alternative Background: 
+
+                  Primary Statistics
+
+Strength:      8                          Intelligence:  8
+Constitution:  8                          Willpower:     8
+Dexterity:     8                          Perception:    8
+Charisma:      8                          Beauty:        8
+
+Hitpoints: 30      Fatigue: 30
+
+Carry Weight: 000                         Damage Bonus: 00
+
+Armor Class adj.: 00                      Speed: 00
+
+
+                           Skills
+
+Bow:         0                            Dodge:             0
+Melee:       0                            Throwing:          0
+Backstab:    0                            Pick Pocket:       0
+Prowling:    0                            Spot Trap:         0
+Gambling:    0                            Haggle:            0
+Heal:        0                            Persuasion:        0
+Repair:      0                            Firearms:          0
+Pick Locks:  0                            Arm/Disarm Traps:  0
+
+
+   Spells/Schematics
+
+)";
+
+std::string with_crlf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The bytes of the file split at CR LF; a bare CR or LF, or a last line without its
+// line end, is a fault of its own.
+std::vector<std::string> crlf_lines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            lines.push_back(line);
+            line.clear();
+            ++i;
+        } else {
+            if (bytes[i] == '\r' || bytes[i] == '\n')
+                ADD_FAILURE() << "bare line break at byte " << i;
+            line += bytes[i];
+        }
+    }
+    if (!line.empty())
+        ADD_FAILURE() << "last line has no CR LF: \"" << line << '"';
+    return lines;
+}
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+std::string read_bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Every entry below `folder`, as paths relative to it; "/" marks a folder.
+std::set<std::string> entries(const fs::path& folder)
+{
+    std::set<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::string name = fs::relative(it->path(), folder).string();
+        if (it->is_directory())
+            name += '/';
+        out.insert(name);
+    }
+    return out;
+}
+
+mode_t mode_of(const fs::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return 0;
+    return st.st_mode & 07777;
+}
+
+// Everything the window holds except the control's click step.
+struct ControlState {
+    std::string text;
+    Colour fore, back;
+    bool visible;
+    std::vector<std::string> items;
+    std::int16_t list_index;
+    bool operator==(const ControlState&) const = default;
+};
+
+struct Snapshot {
+    std::vector<ControlState> controls;
+    std::vector<double> counters;
+    std::array<std::array<std::int16_t, 5>, 16> spells_owned;
+    std::array<std::array<std::int16_t, 7>, 8> tech_owned;
+};
+
+Snapshot snapshot(const Form1& f)
+{
+    Snapshot s;
+    for (std::size_t i = 0; i < control_count; ++i) {
+        const Control& c = f.control(Id(i));
+        s.controls.push_back({c.text, c.fore, c.back, c.visible, c.items, c.list_index});
+    }
+    s.counters = {double(f.check_ok),         double(f.CPs_left),           double(f.cpstat_strength),
+                  double(f.cpstat_constitution), double(f.cpstat_dexterity), double(f.cpstat_charisma),
+                  double(f.cpstat_intelligence), double(f.cpstat_willpower), double(f.cpstat_perception),
+                  double(f.cpstat_beauty),    double(f.cpstat_hitpoints),   double(f.cpstat_fatigue),
+                  double(f.normal_backcolor), f.CPspent_bow,                f.CPspent_dodge,
+                  f.CPspent_melee,            f.CPspent_throwing,           f.CPspent_backstab,
+                  f.CPspent_pickpocket,       f.CPspent_prowling,           f.CPspent_spottrap,
+                  f.CPspent_gambling,         f.CPspent_haggle,             f.CPspent_heal,
+                  f.CPspent_persuasion,       f.CPspent_repair,             f.CPspent_firearms,
+                  f.CPspent_picklocks,        f.CPspent_adtraps};
+    s.spells_owned = f.spells_owned;
+    s.tech_owned = f.tech_owned;
+    return s;
+}
+
+// True when nothing but (optionally) the message line differs.
+bool same_sheet(const Snapshot& a, const Snapshot& b, bool but_message)
+{
+    for (std::size_t i = 0; i < control_count; ++i)
+        if (!(but_message && Id(i) == Id::message_window) && !(a.controls[i] == b.controls[i]))
+            return false;
+    return a.counters == b.counters && a.spells_owned == b.spells_owned && a.tech_owned == b.tech_owned;
+}
+
+void expect_same_sheet(const Snapshot& before, const Snapshot& after, bool but_message)
+{
+    for (std::size_t i = 0; i < control_count; ++i) {
+        if (but_message && Id(i) == Id::message_window)
+            continue;
+        EXPECT_TRUE(before.controls[i] == after.controls[i])
+            << layout_of(Id(i)).name << " changed: \"" << before.controls[i].text << "\" -> \""
+            << after.controls[i].text << '"';
+    }
+    EXPECT_EQ(before.counters, after.counters);
+    EXPECT_EQ(before.spells_owned, after.spells_owned);
+    EXPECT_EQ(before.tech_owned, after.tech_owned);
+}
+
+// A dialog that answers with the names it was given, one per showing; an empty name is
+// the user's cancel.
+class ScriptedDialog : public SaveDialog {
+public:
+    void answer(std::string name) { next_.push_back(std::move(name)); }
+    void ShowSave() override
+    {
+        ++shown;
+        chosen_.clear();
+        if (!next_.empty()) {
+            chosen_ = next_.front();
+            next_.pop_front();
+        }
+    }
+    std::string FileName() const override { return chosen_; }
+
+    int shown = 0;
+
+private:
+    std::deque<std::string> next_;
+    std::string chosen_;
+};
+
+// A loaded window whose SAVE button shows a scripted dialog, and a fresh folder to save in.
+class SaveSheet : public test::LoadedForm {
+protected:
+    SaveSheet()
+    {
+        static int serial = 0;
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        do {
+            dir = fs::temp_directory_path() /
+                  ("velmora-save-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-" + test);
+        } while (!fs::create_directory(dir));
+        form.savefile = &dialog;
+    }
+    ~SaveSheet() override
+    {
+        std::error_code ec;
+        // A folder a test locked must be writable again before it can be removed.
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_directory())
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+
+    void save_as(const fs::path& name)
+    {
+        dialog.answer(name.string());
+        click(Id::SAVE);
+    }
+
+    // The message of a failed save: one line naming the file and a reason.
+    void expect_could_not_save(const fs::path& name, const std::string& reason)
+    {
+        const std::string& message = text(Id::message_window);
+        const std::string head = "Could not save " + name.string() + ": ";
+        EXPECT_EQ(message.rfind(head, 0), 0u) << message;
+        EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
+        if (reason.empty()) {
+            EXPECT_GT(message.size(), head.size()) << "no reason given: " << message;
+        } else {
+            EXPECT_EQ(message, head + reason);
+        }
+    }
+
+    fs::path dir;
+    ScriptedDialog dialog;
+};
+
+using SheetFile = test::LoadedForm;
+
+// ---------------------------------------------------------------- the bytes of the sheet
+
+TEST_F(SaveSheet, StartupSheetIsTheWholeFileByteForByte)
+{
+    const std::string expected = with_crlf(startup_sheet_text);
+    ASSERT_EQ(expected.size(), 1111u);
+    EXPECT_EQ(crlf_lines(expected).size(), 35u);
+
+    EXPECT_EQ(sheet_file(form), expected);
+
+    save_as(dir / "start.txt");
+    EXPECT_EQ(dialog.shown, 1);
+    const std::string saved = read_bytes(dir / "start.txt");
+    EXPECT_EQ(saved.size(), 1111u);
+    EXPECT_EQ(saved, expected);
+}
+
+struct LineCase {
+    const char* what;
+    std::function<void(Form1&)> change;
+    std::size_t line_count;
+    std::vector<std::pair<std::size_t, std::string>> lines; // line number from 1, its text
+};
+
+const std::string primary_heading = "                  Primary Statistics";
+const std::string purchases_heading = "   Spells/Schematics";
+
+const LineCase line_cases[] = {
+    {"five-letter race caption: background two blanks after it, at column 14",
+     [](Form1& f) { f.Current_race.text = "Dwarf"; },
+     35,
+     {{2, "Race:  Dwarf  Background:  none"}}},
+    {"the other five-letter caption, after a race was applied",
+     [](Form1& f) {
+         f.Current_race.text = "Gnome";
+         f.Current_background.text = "None";
+     },
+     35,
+     {{2, "Race:  Gnome  Background:  None"}}},
+    {"a longer race caption puts the background at column 28",
+     [](Form1& f) { f.Current_race.text = "Half-Ogre/male"; },
+     35,
+     {{2, "Race:  Half-Ogre/male" + blanks(7) + "Background:  none"}}},
+    {"columns of a caption are counted in characters, not bytes",
+     [](Form1& f) { f.Current_race.text = "Zw\xC3\xABrg"; },
+     35,
+     {{2, "Race:  Zw\xC3\xABrg  Background:  none"}}},
+    {"quarter and negative skill values keep the right column at 42",
+     [](Form1& f) {
+         f.bow.text = "0.25";
+         f.dodge.text = "1.5";
+         f.melee.text = "-0.5";
+         f.throwing.text = "4.75";
+         f.picklocks.text = "5.5";
+         f.adtraps.text = "-0.25";
+     },
+     35,
+     {{24, "Bow:         0.25" + blanks(25) + "Dodge:             1.5"},
+      {25, "Melee:       -0.5" + blanks(25) + "Throwing:          4.75"},
+      {31, "Pick Locks:  5.5" + blanks(26) + "Arm/Disarm Traps:  -0.25"}}},
+    {"two-digit statistics keep the right column at 42",
+     [](Form1& f) {
+         f.Adjstrength.text = "18";
+         f.Adjintelligence.text = "20";
+         f.Adjconstitution.text = "12";
+         f.Adjwillpower.text = "9";
+         f.Adjcharisma.text = "1";
+         f.Adjbeauty.text = "10";
+     },
+     35,
+     {{10, "Strength:      18" + blanks(25) + "Intelligence:  20"},
+      {11, "Constitution:  12" + blanks(25) + "Willpower:     9"},
+      {13, "Charisma:      1" + blanks(26) + "Beauty:        10"}}},
+    {"level, hit points, fatigue and derived values as they stand",
+     [](Form1& f) {
+         f.Clevel.text = "12";
+         f.hitpoints.text = "46";
+         f.fatigue.text = "40";
+         f.Carryweight.text = "10000";
+         f.Damagebonus.text = "+2";
+         f.ACadj.text = "-3";
+         f.Speed.text = "25";
+     },
+     35,
+     {{4, "Level:  12"},
+      {15, "Hitpoints: 46      Fatigue: 40"},
+      {17, "Carry Weight: 10000" + blanks(23) + "Damage Bonus: +2"},
+      {19, "Armor Class adj.: -3" + blanks(22) + "Speed: 25"}}},
+    {"a name of 22 characters is printed whole",
+     [](Form1& f) { f.Type(Id::PCname, "Abcdefghijklmnopqrstuv"); },
+     35,
+     {{1, "Name:  Abcdefghijklmnopqrstuv"}}},
+    {"a name with non-ASCII letters is written in UTF-8",
+     [](Form1& f) { f.Type(Id::PCname, "Brynjólfur Ærøskøbing"); },
+     35,
+     {{1, "Name:  Brynj\xC3\xB3lfur \xC3\x86r\xC3\xB8sk\xC3\xB8"
+          "bing"}}},
+    {"an alternative background over two lines moves every later line down",
+     [](Form1& f) { f.Type(Id::alternativebackground, "a\nb"); },
+     36,
+     {{6, "Alternative Background: a"},
+      {7, "b"},
+      {8, ""},
+      {9, primary_heading},
+      {35, purchases_heading},
+      {36, ""}}},
+    {"CR LF typed into the alternative background stays one line break",
+     [](Form1& f) { f.Type(Id::alternativebackground, "a\r\nb"); },
+     36,
+     {{6, "Alternative Background: a"}, {7, "b"}, {8, ""}, {9, primary_heading}}},
+    {"empty and trailing lines of the alternative background are kept",
+     [](Form1& f) { f.Type(Id::alternativebackground, "first\n\nthird\n"); },
+     38,
+     {{6, "Alternative Background: first"},
+      {7, ""},
+      {8, "third"},
+      {9, ""},
+      {10, ""},
+      {11, primary_heading},
+      {37, purchases_heading},
+      {38, ""}}},
+    {"a name bought twice gives two equal lines",
+     [](Form1& f) { f.purchased.items = {"Poison", "Poison"}; },
+     37,
+     {{34, purchases_heading}, {35, ""}, {36, "Poison"}, {37, "Poison"}}},
+    {"purchases are listed in the order they were bought",
+     [](Form1& f) { f.purchased.items = {"Shock", "Blinding Flash"}; },
+     37,
+     {{36, "Shock"}, {37, "Blinding Flash"}}},
+};
+
+TEST_F(SheetFile, LinesFollowTheFieldsTheyPrint)
+{
+    const std::vector<std::string> startup = crlf_lines(with_crlf(startup_sheet_text));
+    for (const LineCase& c : line_cases) {
+        SCOPED_TRACE(c.what);
+        Form1 f;
+        f.Form_Load();
+        c.change(f);
+        const std::vector<std::string> lines = crlf_lines(sheet_file(f));
+        ASSERT_EQ(lines.size(), c.line_count);
+        std::set<std::size_t> checked;
+        for (const auto& [number, expected] : c.lines) {
+            EXPECT_EQ(lines[number - 1], expected) << "line " << number;
+            checked.insert(number);
+        }
+        // With no line added, everything else is still the start-up sheet.
+        if (c.line_count == startup.size())
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (!checked.count(i + 1))
+                    EXPECT_EQ(lines[i], startup[i]) << "line " << i + 1;
+    }
+}
+
+// ---------------------------------------------------------------- the SAVE button
+
+TEST_F(SaveSheet, CancelWritesNothing)
+{
+    dialog.answer("");
+    click(Id::SAVE);
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_TRUE(entries(dir).empty());
+    EXPECT_EQ(text(Id::message_window), "");
+}
+
+TEST_F(SaveSheet, CancelAfterASaveLeavesThatFileAlone)
+{
+    const fs::path target = dir / "hero.txt";
+    save_as(target);
+    const std::string first = read_bytes(target);
+    ASSERT_EQ(first, sheet_file(form));
+
+    set(Id::PCname, "Changed");
+    dialog.answer("");
+    click(Id::SAVE);
+
+    EXPECT_EQ(dialog.shown, 2);
+    EXPECT_EQ(read_bytes(target), first);
+    EXPECT_EQ(entries(dir), std::set<std::string>{"hero.txt"});
+}
+
+TEST_F(SaveSheet, DefaultExtensionOnlyForANameWithoutOne)
+{
+    struct Case {
+        std::string typed, written;
+    };
+    const Case cases[] = {
+        {"hero", "hero.txt"},
+        {"hero.sheet", "hero.sheet"},
+        {"hero.TXT", "hero.TXT"},
+        {"old.d/hero", "old.d/hero.txt"}, // a dot in a folder name is no extension
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const fs::path folder = dir / ("case-" + std::to_string(&c - cases));
+        fs::create_directories(folder / "old.d");
+        save_as(folder / c.typed);
+        EXPECT_EQ(entries(folder), (std::set<std::string>{"old.d/", c.written}));
+        EXPECT_EQ(read_bytes(folder / c.written), sheet_file(form));
+    }
+    EXPECT_EQ(text(Id::message_window), "");
+}
+
+TEST_F(SaveSheet, SavingAgainReplacesTheWholeFile)
+{
+    const fs::path target = dir / "hero.txt";
+    set(Id::PCname, "First");
+    form.purchased.items = {"Poison", "Poison"};
+    save_as(target);
+    ASSERT_EQ(read_bytes(target), sheet_file(form));
+
+    // The second sheet is shorter: nothing of the first may remain after it.
+    set(Id::PCname, "Second");
+    form.purchased.items.clear();
+    save_as(target);
+
+    const std::string saved = read_bytes(target);
+    EXPECT_EQ(saved, sheet_file(form));
+    EXPECT_EQ(crlf_lines(saved).size(), 35u);
+    EXPECT_EQ(saved.find("First"), std::string::npos);
+    EXPECT_EQ(entries(dir), std::set<std::string>{"hero.txt"});
+}
+
+TEST_F(SaveSheet, ChangesNothingOnTheSheetAndKeepsTheMessage)
+{
+    click(Id::ST_plus);
+    click(Id::bow_plus);
+    form.Type(Id::PCname, "Kestrel");
+    set(Id::message_window, "No CPs left");
+    const Snapshot before = snapshot(form);
+
+    save_as(dir / "hero.txt");
+
+    ASSERT_TRUE(fs::exists(dir / "hero.txt"));
+    expect_same_sheet(before, snapshot(form), false);
+    EXPECT_EQ(text(Id::message_window), "No CPs left");
+}
+
+TEST_F(SaveSheet, ReplacedFileKeepsItsMode)
+{
+    const fs::path target = dir / "hero.txt";
+    write_bytes(target, "old sheet\r\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    save_as(target);
+
+    EXPECT_EQ(read_bytes(target), sheet_file(form));
+    EXPECT_EQ(mode_of(target), mode_t(0640));
+}
+
+TEST_F(SaveSheet, NewFileGetsTheUsualMode)
+{
+    const mode_t mask = ::umask(022);
+    save_as(dir / "hero.txt");
+    ::umask(mask);
+    EXPECT_EQ(mode_of(dir / "hero.txt"), mode_t(0644));
+}
+
+TEST_F(SaveSheet, SavingThroughALinkWritesTheFileItPointsTo)
+{
+    const fs::path real = dir / "real.txt";
+    const fs::path link = dir / "link.txt";
+    write_bytes(real, "old sheet\r\n");
+    fs::create_symlink(real, link);
+
+    save_as(link);
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read_bytes(real), sheet_file(form));
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"link.txt", "real.txt"}));
+}
+
+// ---------------------------------------------------------------- failed saves
+
+const std::string old_bytes = "Name:  Old\r\nthe sheet saved before\r\n";
+
+TEST_F(SaveSheet, FailsIntoAMissingFolder)
+{
+    set(Id::message_window, "No CPs left");
+    const Snapshot before = snapshot(form);
+
+    save_as(dir / "missing" / "hero");
+
+    expect_could_not_save(dir / "missing" / "hero.txt", std::strerror(ENOENT));
+    expect_same_sheet(before, snapshot(form), true);
+    EXPECT_TRUE(entries(dir).empty());
+}
+
+TEST_F(SaveSheet, FailsInAFolderWithoutWriteRight)
+{
+    const fs::path locked = dir / "locked";
+    fs::create_directory(locked);
+    const fs::path target = locked / "hero.txt";
+    write_bytes(target, old_bytes);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    {
+        // Permissions do not bind a superuser: nothing to test then.
+        const fs::path probe = locked / "probe";
+        const bool writable = std::ofstream(probe).is_open();
+        if (writable) {
+            fs::remove(probe);
+            GTEST_SKIP() << "the folder stays writable for this user";
+        }
+    }
+    const std::set<std::string> listed = entries(locked);
+    const Snapshot before = snapshot(form);
+
+    save_as(target);
+
+    expect_could_not_save(target, std::strerror(EACCES));
+    expect_same_sheet(before, snapshot(form), true);
+    EXPECT_EQ(read_bytes(target), old_bytes);
+    EXPECT_EQ(entries(locked), listed);
+}
+
+TEST_F(SaveSheet, FailsWhenTheNameIsAFolder)
+{
+    const fs::path folder = dir / "hero.txt";
+    fs::create_directory(folder);
+    write_bytes(folder / "inside.txt", old_bytes);
+    const Snapshot before = snapshot(form);
+
+    save_as(folder);
+
+    expect_could_not_save(folder, std::strerror(EISDIR));
+    expect_same_sheet(before, snapshot(form), true);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(read_bytes(folder / "inside.txt"), old_bytes);
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"hero.txt/", "hero.txt/inside.txt"}));
+}
+
+// A full disk, made by limiting the size of any file this process writes: the save runs
+// in a child process that reports the message line and whether the sheet stayed as it was.
+TEST_F(SaveSheet, FailsOnAFullDisk)
+{
+    const fs::path target = dir / "hero.txt";
+    write_bytes(target, old_bytes);
+    dialog.answer(target.string());
+    const Snapshot before = snapshot(form);
+
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{256, 256};
+        int code = 0;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            code = 2;
+        } else {
+            form.SAVE_Click();
+            const std::string& message = form.message_window.text;
+            if (::write(pipe_ends[1], message.data(), message.size()) != ssize_t(message.size()))
+                code = 4;
+            else if (!same_sheet(before, snapshot(form), true))
+                code = 3;
+        }
+        ::close(pipe_ends[1]);
+        ::_exit(code);
+    }
+    ::close(pipe_ends[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        message.append(buffer, std::size_t(n));
+    }
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the saving process was killed";
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not limit the file size";
+    EXPECT_NE(WEXITSTATUS(status), 3) << "a failed save changed the sheet";
+
+    set(Id::message_window, message);
+    expect_could_not_save(target, "");
+    EXPECT_EQ(read_bytes(target), old_bytes);
+    EXPECT_EQ(entries(dir), std::set<std::string>{"hero.txt"});
+}
+
+} // namespace
+} // namespace velmora
