@@ -43,6 +43,8 @@ test)
     cmake --build build-asan -j"$jobs" --target core_tests
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ./build-asan/core_tests --gtest_brief=1
     ctest --test-dir build --output-on-failure -j"$jobs"
+    # A short, bounded fuzzing run of the core (clang's libFuzzer).
+    if [ -f tools/fuzz.sh ]; then bash tools/fuzz.sh; fi
     ;;
 *)
     echo "usage: $0 run|test" >&2

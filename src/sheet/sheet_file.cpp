@@ -138,6 +138,9 @@ std::string write_file_replacing(const std::string& path, std::string_view bytes
     }
     if (fs::is_directory(target, ec))
         return std::strerror(EISDIR);
+    // Renaming would replace a file that may not be written; refuse it as writing would.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+        return std::strerror(errno);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();

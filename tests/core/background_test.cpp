@@ -25,7 +25,7 @@ std::size_t characters(const std::string& s)
     return n;
 }
 
-class Background : public LoadedForm {
+class BackgroundApplied : public LoadedForm {
 protected:
     // A user's double click on a background with `race` highlighted in the race list.
     void apply(std::int16_t race, std::int16_t background)
@@ -111,7 +111,7 @@ const Combination combinations[] = {
 };
 // clang-format on
 
-class Combined : public Background, public ::testing::WithParamInterface<Combination> {};
+class Combined : public BackgroundApplied, public ::testing::WithParamInterface<Combination> {};
 
 TEST_P(Combined, AddsTheModifiersToTheRaceAndRecomputes)
 {
@@ -226,7 +226,7 @@ const BackgroundExpectation background_rows[] = {
 };
 // clang-format on
 
-class EveryBackground : public Background, public ::testing::WithParamInterface<BackgroundExpectation> {};
+class EveryBackground : public BackgroundApplied, public ::testing::WithParamInterface<BackgroundExpectation> {};
 
 TEST_P(EveryBackground, StandsAtItsPositionAndAppliesItsModifiersToHumanMale)
 {
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryBackground, ::testing::ValuesIn(background_
 
 // ---- Sequences ----
 
-TEST_F(Background, ASecondBackgroundReplacesTheFirst)
+TEST_F(BackgroundApplied, ASecondBackgroundReplacesTheFirst)
 {
     apply(HalfOgre, 6);  // Bully: ST 13, IN 3
     apply(HalfOgre, 4);  // Bookworm
@@ -281,7 +281,7 @@ TEST_F(Background, ASecondBackgroundReplacesTheFirst)
     EXPECT_EQ(text(Id::hitpoints), "38");
 }
 
-TEST_F(Background, AppliesTheHighlightedRaceNotTheShownOne)
+TEST_F(BackgroundApplied, AppliesTheHighlightedRaceNotTheShownOne)
 {
     form.Select(Id::Race_Selection, Dwarf);
     form.DblClick(Id::Race_Selection);
@@ -297,7 +297,7 @@ TEST_F(Background, AppliesTheHighlightedRaceNotTheShownOne)
     expect_skills({{Id::dodge, "0.25"}, {Id::prowling, "0.5"}});
 }
 
-TEST_F(Background, VoidsEverythingBoughtSinceTheLastRace)
+TEST_F(BackgroundApplied, VoidsEverythingBoughtSinceTheLastRace)
 {
     click(Id::levelup, 4);
     click(Id::WP_plus);
@@ -318,7 +318,7 @@ TEST_F(Background, VoidsEverythingBoughtSinceTheLastRace)
     EXPECT_EQ(text(Id::Adjperception), "9");
 }
 
-TEST_F(Background, RaceDoubleClickUndoesTheBackgroundAndShowsEntryZero)
+TEST_F(BackgroundApplied, RaceDoubleClickUndoesTheBackgroundAndShowsEntryZero)
 {
     apply(HumanMale, 31);
     form.Select(Id::Race_Selection, HumanMale);
@@ -335,7 +335,7 @@ TEST_F(Background, RaceDoubleClickUndoesTheBackgroundAndShowsEntryZero)
     EXPECT_EQ(text(Id::fatigue), "30");
 }
 
-TEST_F(Background, RaceDoubleClickShowsEntryZeroAlsoWhenItWasAlreadySelected)
+TEST_F(BackgroundApplied, RaceDoubleClickShowsEntryZeroAlsoWhenItWasAlreadySelected)
 {
     form.Select(Id::Background_Selection, 0);
     form.Select(Id::Race_Selection, Gnome); // the pane now holds the race's description

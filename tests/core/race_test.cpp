@@ -67,7 +67,9 @@ constexpr std::array<const char*, 12> shown_race_order{
 
 // ---- Start-up and the list ----
 
-TEST_F(LoadedForm, RaceListShowsTheWordOrderWithHyphensIgnored)
+class RaceList : public LoadedForm {};
+
+TEST_F(RaceList, RaceListShowsTheWordOrderWithHyphensIgnored)
 {
     const Control& races = form.control(Id::Race_Selection);
     ASSERT_EQ(races.ListCount(), 12);
@@ -76,7 +78,7 @@ TEST_F(LoadedForm, RaceListShowsTheWordOrderWithHyphensIgnored)
     EXPECT_EQ(races.ListIndex(), 11);
 }
 
-TEST_F(LoadedForm, HumanMaleRightAfterStartUpChangesOnlyBackgroundCaptionAndDerivedValues)
+TEST_F(RaceList, HumanMaleRightAfterStartUpChangesOnlyBackgroundCaptionAndDerivedValues)
 {
     const Snapshot before(form);
 

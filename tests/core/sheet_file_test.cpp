@@ -121,7 +121,7 @@ std::set<std::string> entries(const fs::path& folder)
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        std::string name = fs::relative(it->path(), folder).string();
+        std::string name = it->path().lexically_relative(folder).string();
         if (it->is_directory())
             name += '/';
         out.insert(name);
@@ -420,10 +420,13 @@ TEST_F(SheetFile, LinesFollowTheFieldsTheyPrint)
             checked.insert(number);
         }
         // With no line added, everything else is still the start-up sheet.
-        if (c.line_count == startup.size())
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                if (!checked.count(i + 1))
+        if (c.line_count == startup.size()) {
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (!checked.count(i + 1)) {
                     EXPECT_EQ(lines[i], startup[i]) << "line " << i + 1;
+                }
+            }
+        }
     }
 }
 

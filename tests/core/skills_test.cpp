@@ -2,6 +2,7 @@
 // CP budget.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "fixture.h"
@@ -32,6 +33,8 @@ struct LadderCase {
     const char* skill_after; // nullptr: refused
     const char* message;
 };
+
+void PrintTo(const LadderCase& k, std::ostream* os) { *os << k.name; }
 
 class SkillLadder : public test::LoadedForm, public ::testing::WithParamInterface<LadderCase> {};
 
