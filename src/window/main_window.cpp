@@ -312,6 +312,9 @@ void MainWindow::doubleClicked(Id list)
 void MainWindow::typed(Id field, const QString& text)
 {
     form_.Type(field, text.toStdString());
+    // Compare with what the widget holds now, not with what was last written: past the
+    // length limit the form's text stays the same while the widget's grows.
+    shown_[std::size_t(field)].text = "\x01";
     mirror(field);
 }
 

@@ -1,5 +1,6 @@
 // Applying a background on top of a freshly applied race.
 #include <array>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +111,8 @@ const Combination combinations[] = {
      "38", "30", "8", "-2", "2", "6000"},
 };
 // clang-format on
+
+void PrintTo(const Combination& c, std::ostream* os) { *os << c.name; }
 
 class Combined : public BackgroundApplied, public ::testing::WithParamInterface<Combination> {};
 
@@ -225,6 +228,8 @@ const BackgroundExpectation background_rows[] = {
     {37, "Wild half - ogre", "Wild half-ogre", {{WP, 1}, {CH, -1}}, {}, "You were born to an Ogre", 204},
 };
 // clang-format on
+
+void PrintTo(const BackgroundExpectation& row, std::ostream* os) { *os << "background " << row.pos; }
 
 class EveryBackground : public BackgroundApplied, public ::testing::WithParamInterface<BackgroundExpectation> {};
 

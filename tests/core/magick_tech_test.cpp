@@ -1,5 +1,6 @@
 // Buying spells and schematics, the purchased list, the panel and the lowering guards.
 #include <array>
+#include <ostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -258,6 +259,8 @@ const SpellCase spell_cases[] = {
 };
 // clang-format on
 
+void PrintTo(const SpellCase& c, std::ostream* os) { *os << c.name; }
+
 class SpellPurchase : public MagickTech, public ::testing::WithParamInterface<SpellCase> {};
 
 TEST_P(SpellPurchase, FollowsTheTestsInOrder)
@@ -361,6 +364,8 @@ const SchematicCase schematic_cases[] = {
     {"NoCPBeatsEverything",          0, 1, 1,  false, false, 0, no_cp_msg},
 };
 // clang-format on
+
+void PrintTo(const SchematicCase& c, std::ostream* os) { *os << c.name; }
 
 class SchematicPurchase : public MagickTech, public ::testing::WithParamInterface<SchematicCase> {};
 
@@ -475,6 +480,8 @@ const LadderCase ladder_cases[] = {
     {"SeventhSchematicBase19",       false, 7,  6, 19, false},
 };
 // clang-format on
+
+void PrintTo(const LadderCase& c, std::ostream* os) { *os << c.name; }
 
 class LoweringGuard : public MagickTech, public ::testing::WithParamInterface<LadderCase> {};
 

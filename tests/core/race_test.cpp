@@ -1,5 +1,6 @@
 // Applying a race: the sheet restarts as a new level-1 character of the chosen race.
 #include <array>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -197,6 +198,9 @@ const RaceExpectation race_rows[] = {
          "8", "-2", "-1", "4000", "Humans - have no special modifiers", 630},
 };
 // clang-format on
+
+// Failures name the row, not its bytes.
+void PrintTo(const RaceExpectation& row, std::ostream* os) { *os << "race " << row.pos << " " << row.caption; }
 
 class RaceApplied : public FullSheet, public ::testing::WithParamInterface<RaceExpectation> {
 protected:

@@ -1,0 +1,21 @@
+# Benchmarks: the core's handlers (Google Benchmark), and a start-up comparison of the
+# planner against a bare Qt window of the same size. Nothing here is a test: the figures
+# are read by tools/bench.sh, and no duration ever fails a build.
+find_package(benchmark REQUIRED)
+
+add_executable(bench_handlers bench/handlers_bench.cpp)
+target_link_libraries(bench_handlers PRIVATE velmora_core benchmark::benchmark_main)
+
+# The yardstick for the planner's start-up time and memory.
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+add_executable(bare_window bench/bare_window.cpp)
+target_link_libraries(bare_window PRIVATE Qt6::Widgets)
+
+# Starts a program and reports when its window is mapped and first painted, and its peak
+# memory. Xlib comes with Qt's own X11 dependencies; without it the start-up measurement
+# is skipped.
+find_package(X11)
+if(X11_FOUND)
+  add_executable(startup_probe bench/startup_probe.cpp)
+  target_link_libraries(startup_probe PRIVATE X11::X11)
+endif()

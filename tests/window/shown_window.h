@@ -1,0 +1,137 @@
+#pragma once
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include "sheet/form1.h"
+#include "window/main_window.h"
+
+// Failures show the text, not its code units.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace velmora::test {
+
+// A loaded form in a real window on the screen, driven only through its widgets.
+struct ShownWindow {
+    Form1 form;
+    MainWindow window{form};
+
+    ShownWindow()
+    {
+        window.show();
+        exposed = QTest::qWaitForWindowExposed(&window);
+    }
+
+    bool exposed = false;
+
+    template <typename W>
+    W* as(Id id) const
+    {
+        auto* w = qobject_cast<W*>(window.widget(id));
+        EXPECT_NE(w, nullptr) << "control " << int(id) << " is not a " << W::staticMetaObject.className();
+        return w;
+    }
+    QListWidget* list(Id id) const { return as<QListWidget>(id); }
+
+    // What the widget shows, whatever its kind.
+    QString shown(Id id) const
+    {
+        QWidget* w = window.widget(id);
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            return line->text();
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(w))
+            return edit->toPlainText();
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            return button->text();
+        ADD_FAILURE() << "control " << int(id) << " shows no text";
+        return {};
+    }
+
+    void click(Id button, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(window.widget(button), Qt::LeftButton);
+    }
+
+    // The centre of an entry on the list's viewport, scrolled into view first; a null
+    // point when the list has no such entry.
+    QPoint entry(Id id, const QString& text) const
+    {
+        QListWidget* l = list(id);
+        const QList<QListWidgetItem*> found = l->findItems(text, Qt::MatchExactly);
+        if (found.size() != 1) {
+            ADD_FAILURE() << "list " << int(id) << " has " << found.size() << " entries \""
+                          << text.toStdString() << "\"";
+            return {};
+        }
+        l->scrollToItem(found.front());
+        return l->visualItemRect(found.front()).center();
+    }
+
+    void clickAt(Id id, QPoint at) { QTest::mouseClick(list(id)->viewport(), Qt::LeftButton, {}, at); }
+
+    // A user's double click: Qt delivers the first click, then the double click.
+    void doubleClickAt(Id id, QPoint at)
+    {
+        clickAt(id, at);
+        QTest::mouseDClick(list(id)->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void clickEntry(Id id, const QString& text)
+    {
+        const QPoint at = entry(id, text);
+        if (!at.isNull())
+            clickAt(id, at);
+    }
+    void doubleClickEntry(Id id, const QString& text)
+    {
+        const QPoint at = entry(id, text);
+        if (!at.isNull())
+            doubleClickAt(id, at);
+    }
+
+    QStringList items(Id id) const
+    {
+        QStringList out;
+        const QListWidget* l = list(id);
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+
+    // The colour that fills most of the field's inside as drawn on the screen: the back
+    // colour, whatever font draws the text over it.
+    QColor fill(Id id) const
+    {
+        QWidget* w = window.widget(id);
+        const QImage image = w->grab().toImage();
+        const qreal scale = w->devicePixelRatioF();
+        const QRect inside = QRect(QPoint(0, 0), w->size()).adjusted(3, 3, -3, -3);
+        QHash<QRgb, int> count;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                ++count[image.pixel(int(x * scale), int(y * scale))];
+        QRgb best = 0;
+        int most = -1;
+        for (auto it = count.cbegin(); it != count.cend(); ++it)
+            if (it.value() > most) {
+                best = it.key();
+                most = it.value();
+            }
+        return QColor(best);
+    }
+};
+
+} // namespace velmora::test

@@ -1,0 +1,374 @@
+// The window driven as a user drives it: real clicks, double clicks and keystrokes on the
+// widgets, read back from the widgets, on Qt's offscreen screen.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "sheet/sheet_file.h"
+#include "shown_window.h"
+#include "window/save_dialog_qt.h"
+
+namespace velmora::test {
+namespace {
+
+const QColor green(0, 250, 0);
+const QColor red(255, 0, 0);
+
+class Window : public ::testing::Test, public ShownWindow {
+protected:
+    void SetUp() override { ASSERT_TRUE(exposed); }
+
+    // The back colour of a field that no rule ever colours.
+    QColor neutral() const { return window.widget(Id::Strength)->palette().color(QPalette::Base); }
+};
+
+TEST_F(Window, StartsWithTheLoadedSheet)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmora Character Planner          v 1.5"));
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), window.widget(Id::Background_Selection));
+
+    EXPECT_FALSE(window.widget(Id::Tech_list)->isVisible());
+    EXPECT_FALSE(window.widget(Id::Schematic_list)->isVisible());
+    EXPECT_TRUE(window.widget(Id::Magick_list)->isVisible());
+    EXPECT_TRUE(window.widget(Id::Spell_list)->isVisible());
+
+    EXPECT_EQ(shown(Id::background_explanations), QStringLiteral("No significant background"));
+    EXPECT_EQ(shown(Id::CPs_remaining), QStringLiteral("5"));
+    EXPECT_EQ(shown(Id::Carryweight), QStringLiteral("000"));
+    EXPECT_EQ(list(Id::Race_Selection)->currentItem()->text(), QStringLiteral("Human/male"));
+    EXPECT_EQ(list(Id::Spell_list)->currentRow(), -1);
+    EXPECT_EQ(shown(Id::message_window), QString());
+}
+
+TEST_F(Window, StrengthBoughtUntilNoCPIsLeft)
+{
+    click(Id::ST_plus, 5);
+    EXPECT_EQ(shown(Id::Strength), QStringLiteral("13"));
+    EXPECT_EQ(shown(Id::Adjstrength), QStringLiteral("13"));
+    EXPECT_EQ(shown(Id::hitpoints), QStringLiteral("40"));
+    EXPECT_EQ(shown(Id::CPs_remaining), QStringLiteral("0"));
+    EXPECT_EQ(shown(Id::Carryweight), QStringLiteral("6500"));
+    EXPECT_EQ(shown(Id::Damagebonus), QStringLiteral("3"));
+    EXPECT_EQ(shown(Id::message_window), QString());
+
+    click(Id::ST_plus);
+    EXPECT_EQ(shown(Id::message_window), QStringLiteral("No CPs left"));
+    EXPECT_EQ(shown(Id::Strength), QStringLiteral("13"));
+    EXPECT_EQ(shown(Id::CPs_remaining), QStringLiteral("0"));
+}
+
+// Nothing is bought back right after start-up, yet the derived values are written.
+TEST_F(Window, RefusedSalesStillFillTheDerivedValues)
+{
+    click(Id::ST_minus);
+    EXPECT_EQ(shown(Id::Strength), QStringLiteral("8"));
+    EXPECT_EQ(shown(Id::Carryweight), QStringLiteral("4000"));
+    EXPECT_EQ(shown(Id::Damagebonus), QStringLiteral("-1"));
+    EXPECT_EQ(shown(Id::ACadj), QStringLiteral("00"));
+
+    click(Id::DX_minus);
+    EXPECT_EQ(shown(Id::Dexterity), QStringLiteral("8"));
+    EXPECT_EQ(shown(Id::ACadj), QStringLiteral("-2"));
+    EXPECT_EQ(shown(Id::Speed), QStringLiteral("8"));
+    EXPECT_EQ(shown(Id::CPs_remaining), QStringLiteral("5"));
+}
+
+TEST_F(Window, ControlsStandWhereTheLayoutPutsThem)
+{
+    struct Case {
+        Id id;
+        QRect pixels;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {Id::ST_plus,               {568,  56,  15, 16}},
+        {Id::SAVE,                  {528, 544,  57, 17}},
+        {Id::Race_Selection,        {  8,  32, 105, 95}},
+        {Id::bow,                   {512, 264,  41, 19}},
+        {Id::alternativebackground, {240, 480, 177, 81}},
+        {Id::Schematic_list,        {  8, 496, 177, 69}},
+        {Id::Spell_list,            {  8, 496, 161, 69}},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(window.widget(c.id)->geometry(), c.pixels) << layout_of(c.id).name;
+}
+
+TEST_F(Window, ToolTipsAreTheFormsOwnTexts)
+{
+    struct Case {
+        Id id;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {Id::SAVE, "saves  current inforamtion to text file"},
+        {Id::levelup, "increses level by 1(adds CPs)"},
+        {Id::Adjstrength, "bonus for 20 =  +10 Damage(double damage)"},
+        {Id::ST_plus, "bonus for 20 =  +10 Damage(double damage)"},
+        {Id::Carryweight, "expressed in stones( 1 \"stone\" = 1/10 lb.)"},
+        {Id::Label47, "expressed in stones( 1 \"stone\" = 1/10 lb.)"},
+        {Id::Adjconstitution, "bonus for 20 = poison immunity "},
+        {Id::Label1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(window.widget(c.id)->toolTip(), QString::fromUtf8(c.tip)) << layout_of(c.id).name;
+}
+
+TEST_F(Window, BoughtSkillShowsGreenUntilSoldBack)
+{
+    ASSERT_EQ(fill(Id::bow), neutral());
+
+    click(Id::bow_plus);
+    EXPECT_EQ(shown(Id::bow), QStringLiteral("1"));
+    EXPECT_EQ(shown(Id::CPs_remaining), QStringLiteral("4"));
+    EXPECT_EQ(fill(Id::bow), green);
+    EXPECT_EQ(fill(Id::dodge), neutral());
+
+    click(Id::bow_minus);
+    EXPECT_EQ(shown(Id::bow), QStringLiteral("0"));
+    EXPECT_EQ(shown(Id::CPs_remaining), QStringLiteral("5"));
+    EXPECT_EQ(fill(Id::bow), neutral());
+    EXPECT_EQ(fill(Id::bow), fill(Id::dodge));
+}
+
+TEST_F(Window, LevelUpAddsACPAndTwoHitPointsAndFatigue)
+{
+    click(Id::levelup);
+    EXPECT_EQ(shown(Id::Clevel), QStringLiteral("2"));
+    EXPECT_EQ(shown(Id::CPs_remaining), QStringLiteral("6"));
+    EXPECT_EQ(shown(Id::hitpoints), QStringLiteral("32"));
+    EXPECT_EQ(shown(Id::fatigue), QStringLiteral("32"));
+}
+
+TEST_F(Window, DoubleClickOnARaceAppliesIt)
+{
+    click(Id::ST_plus, 2); // bought points go with the restart
+    doubleClickEntry(Id::Race_Selection, QStringLiteral("Half-Ogre/male"));
+
+    EXPECT_EQ(list(Id::Race_Selection)->currentItem()->text(), QStringLiteral("Half-Ogre/male"));
+    EXPECT_EQ(shown(Id::Current_race), QStringLiteral("Half-Ogre"));
+    EXPECT_EQ(shown(Id::Current_background), QStringLiteral("None"));
+    EXPECT_EQ(shown(Id::background_explanations), QStringLiteral("No significant background"));
+    EXPECT_EQ(list(Id::Background_Selection)->currentRow(), 0);
+
+    EXPECT_EQ(shown(Id::Strength), QStringLiteral("8"));
+    EXPECT_EQ(shown(Id::CPs_remaining), QStringLiteral("5"));
+    EXPECT_EQ(shown(Id::Adjstrength), QStringLiteral("12"));
+    EXPECT_EQ(fill(Id::Adjstrength), green);
+    EXPECT_EQ(shown(Id::Adjbeauty), QStringLiteral("7"));
+    EXPECT_EQ(fill(Id::Adjbeauty), red);
+    EXPECT_EQ(shown(Id::Adjintelligence), QStringLiteral("4"));
+    EXPECT_EQ(fill(Id::Adjintelligence), red);
+    EXPECT_EQ(fill(Id::Adjdexterity), neutral());
+    EXPECT_EQ(shown(Id::prowling), QStringLiteral("-0.5"));
+    EXPECT_EQ(shown(Id::Damagebonus), QStringLiteral("2"));
+    EXPECT_EQ(shown(Id::hitpoints), QStringLiteral("38"));
+}
+
+TEST_F(Window, DoubleClickOnABackgroundAppliesItToTheHighlightedRace)
+{
+    clickEntry(Id::Race_Selection, QStringLiteral("Human/male"));
+    doubleClickEntry(Id::Background_Selection, QStringLiteral("Sheltered Childhood"));
+
+    EXPECT_EQ(list(Id::Background_Selection)->currentItem()->text(), QStringLiteral("Sheltered Childhood"));
+    EXPECT_EQ(shown(Id::Current_race), QStringLiteral("Human/male"));
+    EXPECT_EQ(shown(Id::Current_background), QStringLiteral("Sheltered Childhood"));
+    EXPECT_EQ(shown(Id::Adjstrength), QStringLiteral("2"));
+    EXPECT_EQ(fill(Id::Adjstrength), red);
+    EXPECT_EQ(shown(Id::Adjintelligence), QStringLiteral("10"));
+    EXPECT_EQ(fill(Id::Adjintelligence), green);
+    EXPECT_EQ(shown(Id::Adjperception), QStringLiteral("9"));
+    EXPECT_EQ(fill(Id::Adjperception), green);
+    EXPECT_EQ(fill(Id::Adjcharisma), neutral());
+    EXPECT_EQ(shown(Id::Damagebonus), QStringLiteral("-4"));
+    EXPECT_EQ(shown(Id::Carryweight), QStringLiteral("1000"));
+    EXPECT_EQ(shown(Id::hitpoints), QStringLiteral("20"));
+    EXPECT_EQ(shown(Id::fatigue), QStringLiteral("32"));
+}
+
+TEST_F(Window, SwitchingPanelsKeepsTheSchematicListAndItsSelection)
+{
+    click(Id::Tech_select);
+    clickEntry(Id::Tech_list, QStringLiteral("Electrical"));
+    clickEntry(Id::Schematic_list, QStringLiteral("Flow Spectrometer"));
+    const QStringList schematics = items(Id::Schematic_list);
+    ASSERT_EQ(schematics.size(), 7);
+    ASSERT_EQ(list(Id::Schematic_list)->currentRow(), 2);
+    const QString description = shown(Id::background_explanations);
+
+    click(Id::Magick_select);
+    EXPECT_FALSE(window.widget(Id::Schematic_list)->isVisible());
+    EXPECT_TRUE(window.widget(Id::Spell_list)->isVisible());
+    EXPECT_EQ(shown(Id::Spelltechindicator), QStringLiteral("Spells"));
+
+    click(Id::Tech_select);
+    EXPECT_TRUE(window.widget(Id::Schematic_list)->isVisible());
+    EXPECT_FALSE(window.widget(Id::Spell_list)->isVisible());
+    EXPECT_EQ(items(Id::Schematic_list), schematics);
+    EXPECT_EQ(list(Id::Schematic_list)->currentRow(), 2);
+    EXPECT_EQ(list(Id::Tech_list)->currentItem()->text(), QStringLiteral("Electrical"));
+    EXPECT_EQ(shown(Id::Spelltechindicator), QStringLiteral("Schematics"));
+    EXPECT_EQ(shown(Id::background_explanations), description);
+}
+
+TEST_F(Window, DoubleClickOnASpellBuysIt)
+{
+    doubleClickEntry(Id::Spell_list, QStringLiteral("Unseen Force"));
+    EXPECT_EQ(items(Id::purchased), QStringList{QStringLiteral("Unseen Force")});
+    EXPECT_EQ(shown(Id::CPs_remaining), QStringLiteral("4"));
+    EXPECT_EQ(shown(Id::message_window), QString());
+}
+
+TEST_F(Window, DoubleClickOnTheEmptyPartOfTheSpellListWithNoCPLeft)
+{
+    click(Id::ST_plus, 5);
+    clickEntry(Id::Magick_list, QStringLiteral("Conveyance"));
+    QListWidget* spells = list(Id::Spell_list);
+    ASSERT_EQ(spells->currentRow(), -1);
+    ASSERT_EQ(spells->count(), 5);
+    ASSERT_EQ(shown(Id::message_window), QString()); // choosing the college emptied it
+
+    // Midway between the last entry and the bottom edge: five entries leave a strip of a
+    // few pixels only.
+    const QRect last = spells->visualItemRect(spells->item(spells->count() - 1));
+    const QPoint below(last.center().x(), (last.bottom() + spells->viewport()->height()) / 2);
+    ASSERT_TRUE(spells->viewport()->rect().contains(below))
+        << "no empty area: last entry ends at " << last.bottom() << ", viewport height "
+        << spells->viewport()->height();
+    ASSERT_EQ(spells->itemAt(below), nullptr);
+
+    doubleClickAt(Id::Spell_list, below);
+    EXPECT_EQ(shown(Id::message_window), QStringLiteral("No CPs left!"));
+    EXPECT_EQ(list(Id::purchased)->count(), 0);
+}
+
+TEST_F(Window, ClearEmptiesThePurchasesAndRefunds)
+{
+    doubleClickEntry(Id::Spell_list, QStringLiteral("Unseen Force"));
+    ASSERT_EQ(list(Id::purchased)->count(), 1);
+    ASSERT_EQ(shown(Id::CPs_remaining), QStringLiteral("4"));
+
+    click(Id::Clear);
+    EXPECT_EQ(list(Id::purchased)->count(), 0);
+    EXPECT_EQ(shown(Id::CPs_remaining), QStringLiteral("5"));
+
+    // Bought again after clearing: nothing counts as owned any more.
+    doubleClickEntry(Id::Spell_list, QStringLiteral("Unseen Force"));
+    EXPECT_EQ(items(Id::purchased), QStringList{QStringLiteral("Unseen Force")});
+    EXPECT_EQ(shown(Id::message_window), QString());
+}
+
+TEST_F(Window, TypedNameIsCutTo22Characters)
+{
+    QLineEdit* name = as<QLineEdit>(Id::PCname);
+    QTest::keyClicks(name, QStringLiteral("abcdefghijklmnopqrstuvwxyzABCD"));
+    EXPECT_EQ(name->text(), QStringLiteral("abcdefghijklmnopqrstuv"));
+    EXPECT_EQ(form.control(Id::PCname).text, "abcdefghijklmnopqrstuv");
+}
+
+// The limit counts characters: a name of letters outside ASCII keeps 22 of them, however
+// many bytes they take, by whichever path the text arrives.
+TEST(WindowName, LimitCountsCharactersNotBytes)
+{
+    const QString long_name = QStringLiteral("Ærøskøbing Ünïcödé Ærøskøbing Ünïcödé");
+    const QString kept = long_name.left(22);
+    ASSERT_GT(kept.toUtf8().size(), 22);
+
+    struct Case {
+        const char* how;
+        void (*enter)(QLineEdit*, const QString&);
+    };
+    const Case cases[] = {
+        {"insert", [](QLineEdit* edit, const QString& text) { edit->insert(text); }},
+        {"paste",
+         [](QLineEdit* edit, const QString& text) {
+             QApplication::clipboard()->setText(text);
+             edit->setFocus();
+             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        ShownWindow w;
+        ASSERT_TRUE(w.exposed);
+        QLineEdit* name = w.as<QLineEdit>(Id::PCname);
+        c.enter(name, long_name);
+        EXPECT_EQ(name->text(), kept) << c.how;
+        EXPECT_EQ(QString::fromStdString(w.form.control(Id::PCname).text), kept) << c.how;
+    }
+}
+
+TEST_F(Window, TypedAlternativeBackgroundReachesTheForm)
+{
+    auto* edit = as<QPlainTextEdit>(Id::alternativebackground);
+    QTest::keyClicks(edit, QStringLiteral("Raised by wolves"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("Raised by wolves"));
+    EXPECT_EQ(form.control(Id::alternativebackground).text, "Raised by wolves");
+}
+
+TEST_F(Window, QuitEndsTheProgram)
+{
+    QSignalSpy ended(&window, &MainWindow::ended);
+    click(Id::Quit);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(form.ended());
+}
+
+class SaveThroughTheDialog : public Window {
+protected:
+    // A name left unanswered would open the real dialog in the next test.
+    void TearDown() override { QtSaveDialog::setNextFileName(std::nullopt); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SaveThroughTheDialog, WritesTheSheetUnderTheChosenNameWithTxtAdded)
+{
+    ASSERT_TRUE(dir.isValid());
+    QTest::keyClicks(as<QLineEdit>(Id::PCname), QStringLiteral("Brannoc"));
+    click(Id::ST_plus);
+    doubleClickEntry(Id::Spell_list, QStringLiteral("Unseen Force"));
+
+    QtSaveDialog::setNextFileName(dir.filePath(QStringLiteral("sheet")));
+    click(Id::SAVE);
+
+    QFile file(dir.filePath(QStringLiteral("sheet.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QByteArray bytes = file.readAll();
+    const std::string expected = sheet_file(form);
+    EXPECT_EQ(std::string(bytes.constData(), std::size_t(bytes.size())), expected);
+    EXPECT_NE(expected.find("Brannoc"), std::string::npos);
+    EXPECT_NE(expected.find("Unseen Force"), std::string::npos);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("sheet.txt")});
+    EXPECT_EQ(shown(Id::message_window), QString());
+}
+
+TEST_F(SaveThroughTheDialog, CancelWritesNothing)
+{
+    ASSERT_TRUE(dir.isValid());
+    // A name made up from nothing would land in the working folder: make that the empty one.
+    const QString was = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QtSaveDialog::setNextFileName(QString());
+    click(Id::SAVE);
+    QDir::setCurrent(was);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(shown(Id::message_window), QString());
+}
+
+} // namespace
+} // namespace velmora::test
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
