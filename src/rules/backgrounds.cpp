@@ -32,7 +32,7 @@ void Form1::backgroundselection()
     // The floor comes after the colour pass, so a floored statistic shows red.
     for (Id id : adjusted_fields)
         if (number_of(control(id).text) < 1)
-            control(id).text = "1";
+            control(id).text = number_text(1);
     Speeddisplay();
     Armoradj();
     damageadj();

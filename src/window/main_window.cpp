@@ -75,6 +75,14 @@ protected:
         else
             window_->mirror();
     }
+    // Dragging with the button held moves the selection from entry to entry.
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const int before = currentRow();
+        QListWidget::mouseMoveEvent(event);
+        if ((event->buttons() & Qt::LeftButton) && currentRow() != before && currentRow() >= 0)
+            window_->selected(id_, currentRow());
+    }
     // Also on the empty area, with whatever is selected.
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {

@@ -71,6 +71,7 @@ private:
     ScriptedSaveDialog dialog_;
     int level_ = 1;   // the level that the level-ups since the restart reached
     int granted_ = 0; // CPs that those level-ups granted
+    int saves_ = 0;   // clicks on SAVE
     std::array<double, 16> given_{}; // skill values that the last race and background gave
 };
 

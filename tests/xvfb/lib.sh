@@ -1,0 +1,289 @@
+# Shared helpers for the tests that drive the real program in an X server of its own.
+# Source it, then: xt_setup PROGRAM; xt_start_x; xt_start_app; xt_wait_window.
+#
+# Places are client coordinates of the main window in pixels (twips / 15), as the layout
+# table gives them; the helpers add the window's position on the screen.
+# Every wait is bounded, and xt_cleanup (run on every exit) ends the program and the
+# X server by their process ids and removes the private folder.
+
+XT_TITLE="Velmora Character Planner"
+XT_SCREEN=1280x1024x24
+XT_LIMIT=110 # seconds: the longest the X server or the program may live, whatever happens
+
+XT_TMP=""
+XT_XVFB_PID=""
+XT_APP_PID=""
+XT_APP_RC=""
+XT_WIN=""
+XT_WX=0
+XT_WY=0
+XT_SHOT=""
+XT_WHY=""
+
+xt_note() { echo "-- $*"; }
+
+xt_fail()
+{
+    echo "FAIL: $*" >&2
+    if [ -n "$XT_TMP" ] && [ -s "$XT_TMP/app.log" ]; then
+        echo "---- program output ----" >&2
+        tail -n 40 "$XT_TMP/app.log" >&2
+    fi
+    exit 1
+}
+
+xt_cleanup()
+{
+    local rc=$?
+    trap - EXIT
+    local pid
+    for pid in "$XT_APP_PID" "$XT_XVFB_PID"; do
+        [ -n "$pid" ] || continue
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -TERM "$pid" 2>/dev/null
+            local i
+            for i in $(seq 50); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill -KILL "$pid" 2>/dev/null
+        fi
+        wait "$pid" 2>/dev/null
+    done
+    [ -n "$XT_TMP" ] && rm -rf "$XT_TMP"
+    exit "$rc"
+}
+
+# Checks the tools, makes a private HOME and runtime folder and arms the clean-up.
+xt_setup()
+{
+    [ $# -ge 1 ] && [ -n "$1" ] || xt_fail "usage: $0 /path/to/velmora-planner"
+    [ -x "$1" ] || xt_fail "program not found or not executable: $1"
+    XT_PROGRAM=$(readlink -f "$1")
+    local tool
+    for tool in Xvfb xdotool import convert timeout; do
+        command -v "$tool" >/dev/null 2>&1 || xt_fail "missing tool: $tool"
+    done
+
+    XT_TMP=$(mktemp -d "/tmp/velmora-xvfb.XXXXXX") || xt_fail "cannot make a temporary folder"
+    trap xt_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
+
+    mkdir -p "$XT_TMP/home" "$XT_TMP/runtime" "$XT_TMP/out"
+    chmod 700 "$XT_TMP/runtime"
+    export HOME="$XT_TMP/home"
+    export XDG_RUNTIME_DIR="$XT_TMP/runtime"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+    # Nothing of the caller's desktop may reach the program: no session bus, no other
+    # platform, no scaling that would move the controls.
+    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+        QT_ENABLE_HIGHDPI_SCALING QT_AUTO_SCREEN_SCALE_FACTOR QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME
+    export QT_QPA_PLATFORM=xcb
+}
+
+# Starts Xvfb on the first free display (it picks one itself, so parallel runs never collide).
+xt_start_x()
+{
+    timeout -k 5 "$XT_LIMIT" Xvfb -displayfd 3 -screen 0 "$XT_SCREEN" -nolisten tcp \
+        3>"$XT_TMP/display" </dev/null >"$XT_TMP/xvfb.log" 2>&1 &
+    XT_XVFB_PID=$!
+    local i
+    for i in $(seq 100); do
+        [ -s "$XT_TMP/display" ] && break
+        kill -0 "$XT_XVFB_PID" 2>/dev/null || xt_fail "Xvfb did not start: $(cat "$XT_TMP/xvfb.log")"
+        sleep 0.1
+    done
+    local n
+    n=$(tr -dc '0-9' <"$XT_TMP/display")
+    [ -n "$n" ] || xt_fail "Xvfb gave no display within 10 s"
+    export DISPLAY=":$n"
+    xt_note "X server on $DISPLAY"
+}
+
+# Starts the program in the private folder, so that its file dialog opens there.
+xt_start_app()
+{
+    (cd "$XT_TMP" && exec timeout -k 5 "$XT_LIMIT" "$XT_PROGRAM") </dev/null >"$XT_TMP/app.log" 2>&1 &
+    XT_APP_PID=$!
+}
+
+xt_x() { timeout 15 "$@"; }
+
+# Waits for the main window, reads its client position and checks its size.
+xt_wait_window()
+{
+    XT_WIN=$(xt_x xdotool search --sync --onlyvisible --name "^$XT_TITLE" 2>/dev/null | head -n 1)
+    [ -n "$XT_WIN" ] || xt_fail "no window titled \"$XT_TITLE\" within 15 s"
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xt_x xdotool getwindowgeometry --shell "$XT_WIN")"
+    XT_WX=$X
+    XT_WY=$Y
+    [ "${WIDTH}x${HEIGHT}" = 790x575 ] || xt_fail "window is ${WIDTH}x${HEIGHT}, expected 790x575"
+    local name
+    name=$(xt_x xdotool getwindowname "$XT_WIN")
+    [ "$name" = "Velmora Character Planner          v 1.5" ] || xt_fail "window title is \"$name\""
+    xt_note "window $XT_WIN at $XT_WX,$XT_WY"
+}
+
+# Moves the pointer off the window, so that no tool tip covers what a screenshot looks at.
+xt_park() { xt_x xdotool mousemove --sync 2 2; }
+
+xt_click()
+{
+    xt_x xdotool mousemove --sync $((XT_WX + $1)) $((XT_WY + $2)) click 1 || xt_fail "xdotool click at $1,$2 failed"
+    xt_park
+}
+
+xt_double_click()
+{
+    xt_x xdotool mousemove --sync $((XT_WX + $1)) $((XT_WY + $2)) click --repeat 2 --delay 80 1 ||
+        xt_fail "xdotool double click at $1,$2 failed"
+    xt_park
+}
+
+# The mouse wheel, up, over a place: scrolls a list to its top.
+xt_wheel_up()
+{
+    xt_x xdotool mousemove --sync $((XT_WX + $1)) $((XT_WY + $2)) click --repeat 6 --delay 40 4 ||
+        xt_fail "xdotool wheel at $1,$2 failed"
+    xt_park
+}
+
+# A screenshot of the whole screen into $XT_SHOT.
+xt_shot()
+{
+    XT_SHOT="$XT_TMP/shot.png"
+    xt_x import -window root "$XT_SHOT" 2>/dev/null || xt_fail "import -window root failed"
+}
+
+# "R G B" of the pixel at a client place of the last screenshot.
+xt_pixel()
+{
+    convert "$XT_SHOT" -crop "1x1+$((XT_WX + $1))+$((XT_WY + $2))" +repage -depth 8 txt:- |
+        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+# Colour tests on the last screenshot; on a miss they say why in XT_WHY.
+xt_is_brown() # X Y WHAT
+{
+    local r g b
+    read -r r g b <<<"$(xt_pixel "$1" "$2")"
+    if [ -n "$b" ] && [ "$r" -ge 20 ] && [ "$r" -le 130 ] && [ "$g" -ge 10 ] && [ "$g" -le 100 ] &&
+        [ "$b" -ge 5 ] && [ "$b" -le 90 ] && [ "$r" -gt "$g" ] && [ "$g" -gt "$b" ]; then
+        return 0
+    fi
+    XT_WHY="$3 at $1,$2 is RGB ${r:-?},${g:-?},${b:-?}, not the dark brown of the wood"
+    return 1
+}
+
+xt_is_near() # X Y R G B TOLERANCE WHAT
+{
+    local r g b d
+    read -r r g b <<<"$(xt_pixel "$1" "$2")"
+    XT_WHY="$7 at $1,$2 is RGB ${r:-?},${g:-?},${b:-?}, expected $3,$4,$5 (+-$6)"
+    [ -n "$b" ] || return 1
+    for d in $((r - $3)) $((g - $4)) $((b - $5)); do
+        [ "${d#-}" -le "$6" ] || return 1
+    done
+    return 0
+}
+
+# Repeats "screenshot, then COMMAND" until COMMAND passes, for at most SECONDS; then fails
+# with the last reason. Drawing follows events a little later, so checks poll.
+xt_expect() # SECONDS COMMAND...
+{
+    local deadline=$((SECONDS + $1))
+    shift
+    while :; do
+        xt_shot
+        "$@" && return 0
+        [ "$SECONDS" -lt "$deadline" ] || xt_fail "$XT_WHY"
+        sleep 0.2
+    done
+}
+
+# Several colour tests on one screenshot, as one command for xt_expect.
+xt_all() # "COMMAND ARGS" ...
+{
+    local c
+    for c in "$@"; do
+        eval "$c" || return 1
+    done
+}
+
+# The rows of a list's highlighted (selected) entry, scanned down one column of the last
+# screenshot: prints "FIRST LAST" in client coordinates, or nothing when none is highlighted.
+xt_highlight_band() # X TOP HEIGHT
+{
+    convert "$XT_SHOT" -crop "1x$3+$((XT_WX + $1))+$((XT_WY + $2))" +repage -depth 8 txt:- |
+        sed -n 's/^0,\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4/p' |
+        awk -v top="$2" '
+            # The selection colour is a clear blue, far from white items and the brown wood.
+            $4 > 150 && $2 < 110 && $3 > 100 && $3 < 190 { if (first == "") first = $1; last = $1 }
+            END { if (first != "") print top + first, top + last }'
+}
+
+# Waits until the program has ended and puts its exit status in XT_APP_RC; fails when
+# it still runs after SECONDS.
+xt_wait_exit() # SECONDS WHAT
+{
+    local i
+    for i in $(seq $(($1 * 10))); do
+        kill -0 "$XT_APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$XT_APP_PID" 2>/dev/null && xt_fail "the program still runs $1 s after $2"
+    XT_APP_RC=0
+    wait "$XT_APP_PID" || XT_APP_RC=$?
+    XT_APP_PID=""
+}
+
+# Clicks Quit; fails unless the program then ends with status 0.
+xt_quit()
+{
+    xt_click 684 552 # Quit: 9840, 8160 twips, 855 x 255
+    xt_wait_exit 10 "a click on Quit"
+    [ "$XT_APP_RC" = 0 ] || xt_fail "the program ended with status $XT_APP_RC after Quit, expected 0"
+    xt_note "Quit ended the program with status 0"
+}
+
+# Waits for the file dialog titled "Save As" and for it to take the keyboard; prints its id.
+xt_wait_save_dialog()
+{
+    local dialog
+    dialog=$(xt_x xdotool search --sync --onlyvisible --name "^Save As\$" 2>/dev/null | head -n 1)
+    [ -n "$dialog" ] || xt_fail "no \"Save As\" dialog within 15 s after SAVE"
+    local i
+    for i in $(seq 50); do
+        [ "$(xt_x xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
+        sleep 0.1
+    done
+    echo "$dialog"
+}
+
+# Waits until a window is gone.
+xt_wait_gone() # WINDOW SECONDS WHAT
+{
+    local i
+    for i in $(seq $(($2 * 10))); do
+        xt_x xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+        # A withdrawn dialog may keep its window: visible is what counts.
+        xt_x xdotool search --onlyvisible --name "^Save As\$" 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    xt_fail "$3 still shows after $2 s"
+}
+
+# Compares a written file with the expected bytes; shows both, line ends visible, on a miss.
+xt_same_file() # EXPECTED ACTUAL
+{
+    cmp -s "$1" "$2" && return 0
+    echo "---- expected (cat -A) ----" >&2
+    cat -A "$1" >&2
+    echo "---- written (cat -A) ----" >&2
+    cat -A "$2" >&2
+    echo "---- diff ----" >&2
+    diff <(cat -A "$1") <(cat -A "$2") >&2
+    xt_fail "$2 differs from the expected sheet"
+}
