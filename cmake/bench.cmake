@@ -19,3 +19,9 @@ if(X11_FOUND)
   add_executable(startup_probe bench/startup_probe.cpp)
   target_link_libraries(startup_probe PRIVATE X11::X11)
 endif()
+
+# Nothing here needs Qt's meta-object compiler.
+set_target_properties(bench_handlers bare_window PROPERTIES AUTOMOC OFF)
+if(TARGET startup_probe)
+  set_target_properties(startup_probe PROPERTIES AUTOMOC OFF)
+endif()

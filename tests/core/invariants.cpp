@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "form/sheet_number.h"
@@ -63,7 +64,7 @@ constexpr SkillCounterRow skill_rows[] = {
 // clang-format on
 static_assert(std::size(skill_rows) == 16);
 
-const char* name_of(Id id) { return layout_of(id).name.data(); }
+std::string_view name_of(Id id) { return layout_of(id).name; }
 std::string name_text(Id id) { return std::string(layout_of(id).name); }
 
 // A field's text as a number, accepting only the shortest-decimal form that the sheet
@@ -77,13 +78,20 @@ bool strict_number(const std::string& text, double& value)
     return error == std::errc{} && stop == end && std::isfinite(value);
 }
 
+// UTF-8 characters: every byte but the continuation bytes starts one.
 std::size_t characters(const std::string& text)
 {
     std::size_t n = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++n;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (const auto* end = p + text.size(); p != end; ++p)
+        n += (*p & 0xC0) != 0x80;
     return n;
+}
+
+// Whether a field holds more characters than its limit; the byte count answers most cases.
+bool over_limit(const std::string& text, std::size_t limit)
+{
+    return text.size() > limit && characters(text) > limit;
 }
 
 std::string save_answer(const std::string& folder, std::int32_t position)
@@ -248,14 +256,17 @@ std::string Session::broken_invariant() const
         return text_of("CPs_remaining: shows \"", f.CPs_remaining.text, "\" while CPs_left is ", f.CPs_left);
 
     // The purchased list and the two tables of bought flags record the same purchases.
-    std::vector<std::string> flagged;
+    // Names are compared as views in fixed buffers: this runs after every event.
+    constexpr std::size_t most = 16 * 5 + 8 * 7;
+    std::array<std::string_view, most> flagged;
+    std::size_t n_flagged = 0;
     for (std::size_t c = 0; c < f.spells_owned.size(); ++c)
         for (std::size_t p = 0; p < f.spells_owned[c].size(); ++p) {
             const std::int16_t flag = f.spells_owned[c][p];
             if (flag != 0 && flag != -1)
                 return text_of("bought flags: spells_owned(", c, ", ", p, ") is ", flag);
             if (flag == -1)
-                flagged.emplace_back(spell_catalogue[c].spells[p].name);
+                flagged[n_flagged++] = spell_catalogue[c].spells[p].name;
         }
     for (std::size_t d = 0; d < f.tech_owned.size(); ++d)
         for (std::size_t p = 0; p < f.tech_owned[d].size(); ++p) {
@@ -263,19 +274,25 @@ std::string Session::broken_invariant() const
             if (flag != 0 && flag != -1)
                 return text_of("bought flags: tech_owned(", d, ", ", p, ") is ", flag);
             if (flag == -1)
-                flagged.emplace_back(schematic_catalogue[d].schematics[p].name);
+                flagged[n_flagged++] = schematic_catalogue[d].schematics[p].name;
         }
-    std::vector<std::string> listed = f.purchased.items;
-    std::sort(flagged.begin(), flagged.end());
-    std::sort(listed.begin(), listed.end());
-    if (flagged != listed) {
+    std::array<std::string_view, most> listed;
+    const std::size_t n_listed = std::min(f.purchased.items.size(), most);
+    std::copy_n(f.purchased.items.begin(), n_listed, listed.begin());
+    std::sort(flagged.begin(), flagged.begin() + std::ptrdiff_t(n_flagged));
+    std::sort(listed.begin(), listed.begin() + std::ptrdiff_t(n_listed));
+    if (f.purchased.items.size() != n_flagged ||
+        !std::equal(flagged.begin(), flagged.begin() + std::ptrdiff_t(n_flagged), listed.begin())) {
+        std::vector<std::string> in_list(f.purchased.items), in_flags(flagged.begin(), flagged.begin() + std::ptrdiff_t(n_flagged));
+        std::sort(in_list.begin(), in_list.end());
+        std::sort(in_flags.begin(), in_flags.end());
         std::string only_listed, only_flagged;
         std::vector<std::string> diff;
-        std::set_difference(listed.begin(), listed.end(), flagged.begin(), flagged.end(), std::back_inserter(diff));
+        std::set_difference(in_list.begin(), in_list.end(), in_flags.begin(), in_flags.end(), std::back_inserter(diff));
         for (const std::string& n : diff)
             only_listed += " \"" + n + "\"";
         diff.clear();
-        std::set_difference(flagged.begin(), flagged.end(), listed.begin(), listed.end(), std::back_inserter(diff));
+        std::set_difference(in_flags.begin(), in_flags.end(), in_list.begin(), in_list.end(), std::back_inserter(diff));
         for (const std::string& n : diff)
             only_flagged += " \"" + n + "\"";
         return text_of("purchases: only in purchased:", only_listed.empty() ? " none" : only_listed,
@@ -315,9 +332,9 @@ std::string Session::broken_invariant() const
     }
 
     // The length limits of the two editable fields, in characters.
-    if (characters(f.PCname.text) > 22)
+    if (over_limit(f.PCname.text, 22))
         return text_of("length: PCname holds ", characters(f.PCname.text), " characters");
-    if (characters(f.alternativebackground.text) > 3000)
+    if (over_limit(f.alternativebackground.text, 3000))
         return text_of("length: alternativebackground holds ", characters(f.alternativebackground.text),
                        " characters");
 
@@ -415,7 +432,7 @@ namespace {
 
 enum class Family : std::uint8_t {
     LevelUp, LevelUpBurst, StatisticPlus, StatisticMinus, SkillPlus, SkillMinus, BuySpell, BuySchematic,
-    ChooseGroup, PanelSwitch, ClearPurchases, ApplyRace, ApplyBackground, Browse, SelectAnywhere,
+    BuyLadder, ChooseGroup, PanelSwitch, ClearPurchases, ApplyRace, ApplyBackground, Browse, SelectAnywhere,
     DblClickEmptyArea, DblClickAnywhere, AnyButton, Save, TypeText,
 };
 
@@ -423,17 +440,18 @@ struct Weight {
     Family family;
     std::uint32_t weight;
 };
-// Per mille, roughly. Restarts are rare enough for levels in the teens and twenties to be
-// common, so spells at positions 3 to 5 get bought; sales are frequent enough to refund
-// skill points often.
+// Per mille, roughly. Restarts are rare enough for high levels to be common, so spells at
+// positions 3 to 5 get bought; clearing is rare enough for the purchases to pile up; sales
+// are frequent enough to refund skill points often.
 // clang-format off
 constexpr Weight weights[] = {
     {Family::LevelUp, 110},         {Family::LevelUpBurst, 8},
     {Family::StatisticPlus, 150},   {Family::StatisticMinus, 60},
     {Family::SkillPlus, 140},       {Family::SkillMinus, 50},
-    {Family::BuySpell, 75},         {Family::BuySchematic, 75},
-    {Family::ChooseGroup, 40},      {Family::PanelSwitch, 30},
-    {Family::ClearPurchases, 20},
+    {Family::BuySpell, 60},         {Family::BuySchematic, 60},
+    {Family::BuyLadder, 20},
+    {Family::ChooseGroup, 12},      {Family::PanelSwitch, 20},
+    {Family::ClearPurchases, 6},
     {Family::ApplyRace, 5},         {Family::ApplyBackground, 5},
     {Family::Browse, 30},           {Family::SelectAnywhere, 40},
     {Family::DblClickEmptyArea, 10}, {Family::DblClickAnywhere, 10},
@@ -582,6 +600,20 @@ void draw_events(Chooser& ch, std::vector<Event>& out, bool quit)
     case Family::BuySchematic:
         out.push_back({EventKind::DblClickAt, Id::Schematic_list, std::int32_t(ch.below(7)), {}});
         return;
+    case Family::BuyLadder: {
+        // A user set on one college or discipline: a few level-ups for the CPs, points of
+        // willpower or intelligence, then its items bought from the first on.
+        const bool magick = ch.below(2) == 0;
+        out.push_back(click(magick ? Id::Magick_select : Id::Tech_select));
+        for (std::uint32_t n = ch.below(10); n > 0; --n)
+            out.push_back(click(Id::levelup));
+        for (std::uint32_t n = 2 + ch.below(10); n > 0; --n)
+            out.push_back(click(magick ? Id::WP_plus : Id::IN_plus));
+        const std::uint32_t items = magick ? 5 : 7;
+        for (std::uint32_t p = 0, last = ch.below(items); p <= last; ++p)
+            out.push_back({EventKind::DblClickAt, magick ? Id::Spell_list : Id::Schematic_list, std::int32_t(p), {}});
+        return;
+    }
     case Family::ChooseGroup:
         if (ch.below(2) == 0)
             out.push_back({EventKind::Select, Id::Magick_list, std::int32_t(ch.below(16)), {}});

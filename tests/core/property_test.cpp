@@ -61,7 +61,7 @@ struct Reach {
     bool ended = false;
 };
 
-struct Run {
+struct Outcome {
     std::optional<Failure> failure;
     Reach reach;
 };
@@ -74,9 +74,9 @@ float skill_points(const Form1& f)
            f.CPspent_adtraps;
 }
 
-Run replay(const std::vector<Event>& events, const std::string& folder)
+Outcome replay(const std::vector<Event>& events, const std::string& folder)
 {
-    Run run;
+    Outcome run;
     Session session(folder);
     session.start();
     if (std::string broken = session.broken_invariant(); !broken.empty()) {
@@ -131,7 +131,7 @@ std::vector<Event> shrink(std::vector<Event> events, Failure& failure, const std
             candidate.erase(candidate.begin() + std::ptrdiff_t(at),
                             candidate.begin() + std::ptrdiff_t(std::min(at + chunk, candidate.size())));
             --replays;
-            const Run run = replay(candidate, folder);
+            const Outcome run = replay(candidate, folder);
             if (run.failure && invariant_name(run.failure->broken) == name) {
                 candidate.resize(run.failure->after);
                 events = std::move(candidate);
@@ -168,7 +168,7 @@ TEST_P(CoreInvariants, HoldAfterEveryEvent)
     ASSERT_FALSE(folder.path().empty()) << "no temporary folder for the saved sheets";
 
     const std::vector<Event> events = sequence(seed);
-    const Run run = replay(events, folder.path());
+    const Outcome run = replay(events, folder.path());
     if (run.failure) {
         Failure failure = *run.failure;
         const std::size_t first = failure.after;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers for the tests that drive the real program in an X server of its own.
 # Source it, then: xt_setup PROGRAM; xt_start_x; xt_start_app; xt_wait_window.
 #
@@ -5,6 +6,8 @@
 # table gives them; the helpers add the window's position on the screen.
 # Every wait is bounded, and xt_cleanup (run on every exit) ends the program and the
 # X server by their process ids and removes the private folder.
+# The globals are read by the scripts that source this file:
+# shellcheck disable=SC2034
 
 XT_TITLE="Velmora Character Planner"
 XT_SCREEN=1280x1024x24
@@ -15,6 +18,7 @@ XT_XVFB_PID=""
 XT_APP_PID=""
 XT_APP_RC=""
 XT_WIN=""
+XT_DIALOG=""
 XT_WX=0
 XT_WY=0
 XT_SHOT=""
@@ -25,6 +29,10 @@ xt_note() { echo "-- $*"; }
 xt_fail()
 {
     echo "FAIL: $*" >&2
+    # XT_KEEP=FOLDER keeps the last screenshot of a failed run for a look.
+    if [ -n "${XT_KEEP:-}" ] && [ -n "$XT_SHOT" ] && [ -f "$XT_SHOT" ]; then
+        cp "$XT_SHOT" "$XT_KEEP/$(basename "$0" .sh)-failure.png" && echo "screenshot kept in $XT_KEEP" >&2
+    fi
     if [ -n "$XT_TMP" ] && [ -s "$XT_TMP/app.log" ]; then
         echo "---- program output ----" >&2
         tail -n 40 "$XT_TMP/app.log" >&2
@@ -41,8 +49,7 @@ xt_cleanup()
         [ -n "$pid" ] || continue
         if kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid" 2>/dev/null
-            local i
-            for i in $(seq 50); do
+            for _ in $(seq 50); do
                 kill -0 "$pid" 2>/dev/null || break
                 sleep 0.1
             done
@@ -57,7 +64,7 @@ xt_cleanup()
 # Checks the tools, makes a private HOME and runtime folder and arms the clean-up.
 xt_setup()
 {
-    [ $# -ge 1 ] && [ -n "$1" ] || xt_fail "usage: $0 /path/to/velmora-planner"
+    [ -n "${1:-}" ] || xt_fail "usage: $0 /path/to/velmora-planner"
     [ -x "$1" ] || xt_fail "program not found or not executable: $1"
     XT_PROGRAM=$(readlink -f "$1")
     local tool
@@ -88,8 +95,7 @@ xt_start_x()
     timeout -k 5 "$XT_LIMIT" Xvfb -displayfd 3 -screen 0 "$XT_SCREEN" -nolisten tcp \
         3>"$XT_TMP/display" </dev/null >"$XT_TMP/xvfb.log" 2>&1 &
     XT_XVFB_PID=$!
-    local i
-    for i in $(seq 100); do
+    for _ in $(seq 100); do
         [ -s "$XT_TMP/display" ] && break
         kill -0 "$XT_XVFB_PID" 2>/dev/null || xt_fail "Xvfb did not start: $(cat "$XT_TMP/xvfb.log")"
         sleep 0.1
@@ -115,8 +121,9 @@ xt_wait_window()
 {
     XT_WIN=$(xt_x xdotool search --sync --onlyvisible --name "^$XT_TITLE" 2>/dev/null | head -n 1)
     [ -n "$XT_WIN" ] || xt_fail "no window titled \"$XT_TITLE\" within 15 s"
-    local X Y WIDTH HEIGHT SCREEN WINDOW
+    local X="" Y="" WIDTH="" HEIGHT="" SCREEN WINDOW # set by --shell
     eval "$(xt_x xdotool getwindowgeometry --shell "$XT_WIN")"
+    [ -n "$X" ] && [ -n "$Y" ] || xt_fail "cannot read the place of window $XT_WIN"
     XT_WX=$X
     XT_WY=$Y
     [ "${WIDTH}x${HEIGHT}" = 790x575 ] || xt_fail "window is ${WIDTH}x${HEIGHT}, expected 790x575"
@@ -228,8 +235,7 @@ xt_highlight_band() # X TOP HEIGHT
 # it still runs after SECONDS.
 xt_wait_exit() # SECONDS WHAT
 {
-    local i
-    for i in $(seq $(($1 * 10))); do
+    for _ in $(seq $(($1 * 10))); do
         kill -0 "$XT_APP_PID" 2>/dev/null || break
         sleep 0.1
     done
@@ -248,31 +254,45 @@ xt_quit()
     xt_note "Quit ended the program with status 0"
 }
 
-# Waits for the file dialog titled "Save As" and for it to take the keyboard; prints its id.
+# Waits for the file dialog titled "Save As" and for it to take the keyboard; its id goes
+# to XT_DIALOG.
 xt_wait_save_dialog()
 {
     local dialog
     dialog=$(xt_x xdotool search --sync --onlyvisible --name "^Save As\$" 2>/dev/null | head -n 1)
     [ -n "$dialog" ] || xt_fail "no \"Save As\" dialog within 15 s after SAVE"
-    local i
-    for i in $(seq 50); do
+    for _ in $(seq 50); do
         [ "$(xt_x xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
         sleep 0.1
     done
-    echo "$dialog"
+    if [ "$(xt_x xdotool getwindowfocus 2>/dev/null)" != "$dialog" ]; then
+        # The program gives its dialog the focus itself; without a window manager this is
+        # the only other way, and it may be refused.
+        echo "note: the dialog did not take the keyboard; asking for it" >&2
+        xt_x xdotool windowfocus "$dialog" >/dev/null 2>&1
+        sleep 0.5
+    fi
+    XT_DIALOG=$dialog
 }
 
-# Waits until a window is gone.
-xt_wait_gone() # WINDOW SECONDS WHAT
+# Waits until the "Save As" dialog with this id no longer shows.
+xt_wait_dialog_gone() # WINDOW SECONDS WHAT
 {
-    local i
-    for i in $(seq $(($2 * 10))); do
-        xt_x xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
-        # A withdrawn dialog may keep its window: visible is what counts.
+    for _ in $(seq $(($2 * 10))); do
         xt_x xdotool search --onlyvisible --name "^Save As\$" 2>/dev/null | grep -qx "$1" || return 0
         sleep 0.1
     done
     xt_fail "$3 still shows after $2 s"
+}
+
+# Waits until a file exists and is not empty; fails after SECONDS.
+xt_wait_file() # FILE SECONDS
+{
+    for _ in $(seq $(($2 * 10))); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    xt_fail "no $1 after $2 s; its folder holds: $(ls -A "$(dirname "$1")" | tr '\n' ' ')"
 }
 
 # Compares a written file with the expected bytes; shows both, line ends visible, on a miss.

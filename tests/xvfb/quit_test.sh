@@ -2,6 +2,7 @@
 # The program shows its window on a real X server with the wood picture and the coloured
 # button faces, and a click on Quit ends it at once with status 0.
 set -u
+# shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 xt_setup "${1:-}"

@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# A new user's first character, with the mouse and the keyboard only: a Dwarf with army
+# training, a point of Strength and one of Bow, four level-ups, three spells and one
+# schematic, a name; saved through the real dialog and compared byte for byte, and the
+# highlight colours checked on the screen.
+set -u
+# shellcheck source=SCRIPTDIR/lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+xt_setup "${1:-}"
+xt_start_x
+xt_start_app
+xt_wait_window
+xt_expect 10 xt_is_brown 300 100 "the picture"
+
+# Lists, in pixels (left, top, width, height); a highlight is probed 20 px left of the
+# right edge, clear of the scroll bar and of most item texts.
+race_l=8 race_t=32 race_w=105 race_h=95        # Race_Selection: 120, 480; 1575 x 1425
+bg_l=128 bg_t=32 bg_w=161 bg_h=95              # Background_Selection: 1920, 480; 2415 x 1425
+magick_l=8 magick_t=392 magick_w=161 magick_h=68 # Magick_list: 120, 5880; 2415 x 1020
+spell_l=8 spell_t=496                          # Spell_list and Schematic_list: 120, 7440
+
+# The height of a list's rows, from its entry 0, which start-up selects: the band must
+# start right under the list's 1-pixel frame.
+row_height() # LEFT TOP WIDTH HEIGHT WHAT
+{
+    local band first last
+    band=$(xt_highlight_band $(($1 + $3 - 20)) "$2" "$4")
+    read -r first last <<<"$band"
+    [ -n "${last:-}" ] && [ "$first" -eq $(($2 + 1)) ] && XT_ROW=$((last - first + 1)) && return 0
+    XT_WHY="$5: no highlighted entry 0 right under the list's top ($2); band: '${band}'"
+    return 1
+}
+
+# The entry highlighted in a list that is scrolled to its top.
+selected_row() # LEFT TOP WIDTH HEIGHT ROW_HEIGHT EXPECTED WHAT
+{
+    local band first last
+    band=$(xt_highlight_band $(($1 + $3 - 20)) "$2" "$4")
+    read -r first last <<<"$band"
+    if [ -n "${last:-}" ] && [ $((first - $2 - 1)) -eq $(($6 * $5)) ] && [ $((last - first + 1)) -eq "$5" ]; then
+        return 0
+    fi
+    XT_WHY="$7: expected entry $6 highlighted (rows $(($2 + 1 + $6 * $5))..$(($2 + $6 * $5 + $5))), band: '${band}'"
+    return 1
+}
+
+centre_of_row() { echo $(($1 + 1 + $2 * $3 + $3 / 2)); } # TOP ROW ROW_HEIGHT
+
+xt_expect 10 row_height $bg_l $bg_t $bg_w $bg_h "Background_Selection"
+small_row=$XT_ROW
+xt_expect 10 row_height $magick_l $magick_t $magick_w $magick_h "Magick_list"
+large_row=$XT_ROW
+xt_note "list rows are $small_row px (8.25 pt) and $large_row px (9.75 pt) high"
+
+# Race: start-up shows Human/male, the last entry, so scroll up to Dwarf/male (entry 0),
+# click it to read about it, then double-click it.
+xt_wheel_up $((race_l + 40)) $((race_t + 40))
+y=$(centre_of_row $race_t 0 "$small_row")
+xt_click $((race_l + 40)) "$y"
+xt_expect 5 selected_row $race_l $race_t $race_w $race_h "$small_row" 0 "Race_Selection"
+sleep 0.7 # apart from the click, so that the double click counts as one
+xt_double_click $((race_l + 40)) "$y"
+green="0 250 0"
+red="255 0 0"
+white="255 255 255"
+# Adjusted fields (25 x 19 px) probed 3 px inside their top-left corner, clear of the
+# frame and of the centred text: ST 600,64; CN 600,104; DX 600,144; CH 600,184; BE 736,184.
+xt_expect 5 xt_all \
+    "xt_is_near 603 67 $green 2 'Adjstrength of a Dwarf (9)'" \
+    "xt_is_near 603 107 $green 2 'Adjconstitution of a Dwarf (9)'" \
+    "xt_is_near 603 147 $red 2 'Adjdexterity of a Dwarf (7)'" \
+    "xt_is_near 603 187 $red 2 'Adjcharisma of a Dwarf (7)'" \
+    "xt_is_near 739 187 $white 2 'Adjbeauty of a Dwarf (8)'"
+xt_note "Dwarf/male applied"
+
+# Background: "Army Training", entry 2.
+xt_double_click $((bg_l + 40)) "$(centre_of_row $bg_t 2 "$small_row")"
+xt_expect 5 selected_row $bg_l $bg_t $bg_w $bg_h "$small_row" 2 "Background_Selection"
+
+# One CP on ST, one on Bow (DX 6 allows a Bow of 0.25), then four level-ups: level 5.
+xt_click 575 64   # ST_plus: 8520, 840 twips
+xt_click 559 272  # bow_plus: 8280, 3960
+for _ in 1 2 3 4; do
+    xt_click 364 284 # levelup: 5040, 4080; 855 x 375
+    sleep 0.3
+done
+
+# The first spell of three colleges (willpower 8 meets the 6 that they need).
+for college in 0 1 2; do
+    xt_click $((magick_l + 40)) "$(centre_of_row $magick_t $college "$large_row")"
+    xt_expect 5 selected_row $magick_l $magick_t $magick_w $magick_h "$large_row" $college "Magick_list"
+    xt_double_click $((spell_l + 40)) "$(centre_of_row $spell_t 0 "$small_row")"
+    sleep 0.3
+done
+
+# The first schematic of "Chemistry" (intelligence 8 meets its 7).
+xt_click 132 376 # Tech_select: 1560, 5520; 855 x 255
+sleep 0.5
+xt_double_click $((spell_l + 40)) "$(centre_of_row $spell_t 0 "$small_row")"
+sleep 0.3
+
+# The name.
+name="Thrain Ironfoot"
+xt_click 472 17 # PCname: 5640, 120; 2895 x 285
+xt_x xdotool type --delay 20 "$name"
+sleep 0.3
+
+# Save through the dialog.
+out="$XT_TMP/out"
+xt_click 556 552 # SAVE
+xt_wait_save_dialog
+xt_x xdotool type --delay 20 "$out/dwarf"
+xt_x xdotool key Return
+xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog"
+xt_wait_file "$out/dwarf.txt" 5
+
+# The sheet as the rules make it.
+#   Dwarf/male: ST 9 DX 7 CN 9 BE 8 IN 8 WP 8 PE 8 CH 7; the four tech skills 0.5.
+#   Army Training: DX -1, ST +1, bow +0.25, melee +0.25 -> ST 10, DX 6.
+#   Hit points 2 x 10 + 8 + 6 = 34, fatigue 2 x 9 + 8 + 6 = 32; speed 6, AC adj. -4.
+#   ST +1: ST 11, hit points 36, carry weight 5500, damage bonus 1.  Bow +1: 1.25.
+#   Four level-ups: level 5, hit points 44, fatigue 40.  CPs: 5 - 2 + 4 + 1 - 4 = 4.
+lines=()
+line=""
+emit() { lines+=("$line"); line=""; }
+zone() { printf -v line '%-*s' $(((${#line} / 14 + 1) * 14)) "$line"; } # the next 14-column zone
+two() { line="$1$2"; zone; zone; line+="$3$4"; emit; }                   # LABEL VALUE LABEL VALUE
+
+line="Name:  $name"; emit
+line="Race:  Dwarf"; zone; line+="Background:  army training"; emit
+emit
+line="Level:  5"; emit
+emit
+line="Alternative Background: "; emit
+emit
+line="                  Primary Statistics"; emit
+emit
+two "Strength:      " 11 "Intelligence:  " 8
+two "Constitution:  " 9 "Willpower:     " 8
+two "Dexterity:     " 6 "Perception:    " 8
+two "Charisma:      " 7 "Beauty:        " 8
+emit
+line="Hitpoints: 44      Fatigue: 40"; emit
+emit
+two "Carry Weight: " 5500 "Damage Bonus: " 1
+emit
+two "Armor Class adj.: " -4 "Speed: " 6
+emit
+emit
+line="                           Skills"; emit
+emit
+two "Bow:         " 1.25 "Dodge:             " 0
+two "Melee:       " 0.25 "Throwing:          " 0
+two "Backstab:    " 0 "Pick Pocket:       " 0
+two "Prowling:    " 0 "Spot Trap:         " 0
+two "Gambling:    " 0 "Haggle:            " 0
+two "Heal:        " 0 "Persuasion:        " 0
+two "Repair:      " 0.5 "Firearms:          " 0.5
+two "Pick Locks:  " 0.5 "Arm/Disarm Traps:  " 0.5
+emit
+emit
+line="   Spells/Schematics"; emit
+emit
+for bought in "Unseen Force" "Sense Alignment" "Vitality of Air" "Charges"; do
+    line=$bought; emit
+done
+expected="$XT_TMP/expected.txt"
+printf '%s\r\n' "${lines[@]}" >"$expected"
+[ "${#lines[@]}" -eq 39 ] || xt_fail "the test's own sheet has ${#lines[@]} lines, not 35 + 4"
+xt_same_file "$expected" "$out/dwarf.txt"
+xt_note "dwarf.txt holds the expected sheet"
+
+# Colours on the screen after all this: ST 11, CN 9 green; DX 6, CH 7 red; BE 8 and the
+# base ST neutral; the bought Bow green, Dodge (nothing bought) neutral.
+xt_expect 10 xt_all \
+    "xt_is_near 603 67 $green 2 'Adjstrength (11)'" \
+    "xt_is_near 603 107 $green 2 'Adjconstitution (9)'" \
+    "xt_is_near 603 147 $red 2 'Adjdexterity (6)'" \
+    "xt_is_near 603 187 $red 2 'Adjcharisma (7)'" \
+    "xt_is_near 739 187 $white 2 'Adjbeauty (8)'" \
+    "xt_is_near 547 67 $white 2 'Strength, the base field'" \
+    "xt_is_near 515 267 $green 2 'bow, with a point bought'" \
+    "xt_is_near 515 299 $white 2 'dodge, with nothing bought'"
+xt_note "highlight colours as the rules give them"
+
+xt_quit
+echo "PASS: end_to_end_test"
