@@ -13,7 +13,9 @@ goal_us=20
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCHMARKS=ON >/dev/null
 targets=(bench_handlers velmora-planner bare_window)
-if cmake --build "$build" --target help | grep -q startup_probe; then targets+=(startup_probe); fi
+# The probe is built only where Xlib's headers are found.
+available=$(cmake --build "$build" --target help)
+if [[ $available == *startup_probe* ]]; then targets+=(startup_probe); fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >"$build/bench_build.log" ||
     { cat "$build/bench_build.log"; exit 1; }
 

@@ -1,6 +1,7 @@
 #include "sheet/form1.h"
 
 #include "form/sheet_number.h"
+#include "form/utf8.h"
 #include "magick_tech/schematic_catalogue.h"
 #include "magick_tech/spell_catalogue.h"
 #include "rules/background_table.h"
@@ -131,28 +132,12 @@ void Form1::DblClick(Id list)
     }
 }
 
-namespace {
-// Cuts UTF-8 text to at most `limit` characters (not bytes).
-std::string cut_to_characters(std::string_view text, int limit)
-{
-    if (limit <= 0)
-        return std::string(text);
-    int characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80 && characters++ == limit)
-            return std::string(text.substr(0, i));
-    }
-    return std::string(text);
-}
-} // namespace
-
 void Form1::Type(Id field, std::string_view text)
 {
     const LayoutRow& row = layout_of(field);
     if (row.kind != Kind::TextField || row.read_only)
         return;
-    control(field).text = cut_to_characters(text, row.max_length);
+    control(field).text = row.max_length > 0 ? first_characters(text, std::size_t(row.max_length)) : std::string(text);
 }
 
 } // namespace velmora

@@ -124,6 +124,7 @@ public:
     void plus_stats(Control& stat, std::int16_t& cpstat, std::int16_t& CPs, std::string_view name, Control& adj);
     void minus_stats(Control& stat, std::int16_t& cpstat, std::int16_t& CPs, std::string_view name, Control& adj);
     void reset_skills();
+    void side_effects(std::string_view name, int sign);
     void ST_plus_Click();
     void ST_minus_Click();
     void CN_plus_Click();

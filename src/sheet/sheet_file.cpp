@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "form/utf8.h"
 #include "sheet/form1.h"
 
 namespace velmora {
@@ -23,9 +24,7 @@ public:
     Line& item(std::string_view text)
     {
         text_ += text;
-        for (char c : text)
-            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-                ++column_;
+        column_ += int(character_count(text));
         return *this;
     }
     // Blanks up to the start of the next zone: at least one, even on a zone start.

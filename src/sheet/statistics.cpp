@@ -10,6 +10,24 @@ namespace velmora {
 
 void Form1::raise(Control& field, double by) { field.text = number_text(number_of(field.text) + by); }
 
+// What one point moves besides its own two fields, each a test of the name of its own,
+// in this order; a sale takes off what a purchase added (sign -1).
+void Form1::side_effects(std::string_view name, int sign)
+{
+    if (name == "Willpower")
+        raise(fatigue, 1 * sign);
+    if (name == "Willpower")
+        raise(hitpoints, 1 * sign);
+    if (name == "Strength")
+        raise(hitpoints, 2 * sign);
+    if (name == "Constitution")
+        raise(fatigue, 2 * sign);
+    if (name == "hitpoints")
+        raise(hitpoints, 3 * sign);
+    if (name == "fatigue")
+        raise(fatigue, 3 * sign);
+}
+
 void Form1::plus_stats(Control& stat, std::int16_t& cpstat, std::int16_t& CPs, std::string_view name, Control& adj)
 {
     if (CPs < 1) {
@@ -25,18 +43,7 @@ void Form1::plus_stats(Control& stat, std::int16_t& cpstat, std::int16_t& CPs, s
     lower(CPs_remaining, 1);
     raise(stat, 1);
     raise(adj, 1);
-    if (name == "Willpower")
-        raise(fatigue, 1);
-    if (name == "Willpower")
-        raise(hitpoints, 1);
-    if (name == "Strength")
-        raise(hitpoints, 2);
-    if (name == "Constitution")
-        raise(fatigue, 2);
-    if (name == "hitpoints")
-        raise(hitpoints, 3);
-    if (name == "fatigue")
-        raise(fatigue, 3);
+    side_effects(name, +1);
 }
 
 void Form1::minus_stats(Control& stat, std::int16_t& cpstat, std::int16_t& CPs, std::string_view name, Control& adj)
@@ -50,18 +57,7 @@ void Form1::minus_stats(Control& stat, std::int16_t& cpstat, std::int16_t& CPs, 
     raise(CPs_remaining, 1);
     lower(stat, 1);
     lower(adj, 1);
-    if (name == "Willpower")
-        lower(fatigue, 1);
-    if (name == "Willpower")
-        lower(hitpoints, 1);
-    if (name == "Strength")
-        lower(hitpoints, 2);
-    if (name == "Constitution")
-        lower(fatigue, 2);
-    if (name == "hitpoints")
-        lower(hitpoints, 3);
-    if (name == "fatigue")
-        lower(fatigue, 3);
+    side_effects(name, -1);
 }
 
 namespace {

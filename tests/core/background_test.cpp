@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "form/utf8.h"
 #include "sheet/layout.h"
 #include "sheet/skill_table.h"
 #include "sheet/stat_table.h"
@@ -16,15 +17,6 @@ namespace {
 enum RacePos : std::int16_t {
     Dwarf = 0, ElfFemale = 1, Gnome = 3, Halfling = 6, HalfOgre = 7, HumanMale = 11,
 };
-
-std::size_t characters(const std::string& s)
-{
-    std::size_t n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
 
 class BackgroundApplied : public LoadedForm {
 protected:
@@ -260,7 +252,7 @@ TEST_P(EveryBackground, StandsAtItsPositionAndAppliesItsModifiersToHumanMale)
     // The user's click before the double click left the description in the pane.
     const std::string& pane = text(Id::background_explanations);
     EXPECT_EQ(pane.rfind(row.description_start, 0), 0u) << pane;
-    EXPECT_EQ(characters(pane), row.description_length);
+    EXPECT_EQ(character_count(pane), row.description_length);
     ASSERT_FALSE(pane.empty());
     EXPECT_NE(pane.back(), ' ');
     EXPECT_EQ(pane.find('\n'), std::string::npos);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "form/utf8.h"
 
 namespace velmora::test {
 namespace {
@@ -60,15 +61,6 @@ const std::array<std::array<const char*, 7>, 8> schematic_names{{
 // clang-format on
 
 std::vector<std::string> strings(const auto& names) { return {std::begin(names), std::end(names)}; }
-
-std::size_t characters(const std::string& s)
-{
-    std::size_t n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
 
 class MagickTech : public LoadedForm {
 protected:
@@ -202,7 +194,7 @@ TEST_F(MagickTech, ClickShowsTheDescriptionAndLeavesTheMessage)
 
         const std::string& pane = text(Id::background_explanations);
         EXPECT_EQ(pane.rfind(d.start, 0), 0u) << pane;
-        EXPECT_EQ(characters(pane), d.length);
+        EXPECT_EQ(character_count(pane), d.length);
         ASSERT_FALSE(pane.empty());
         EXPECT_EQ(pane.back() == ' ', d.ends_with_blank);
         EXPECT_EQ(text(Id::message_window), "you already have that one!");

@@ -8,22 +8,13 @@
 #include <vector>
 
 #include "fixture.h"
+#include "form/utf8.h"
 #include "sheet/layout.h"
 #include "sheet/skill_table.h"
 #include "sheet/stat_table.h"
 
 namespace velmora::test {
 namespace {
-
-// Characters, not bytes, so that a description with a typographic quote still counts right.
-std::size_t characters(const std::string& s)
-{
-    std::size_t n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
 
 // Everything a handler could touch: each control's run-time state and the window-level state.
 struct Snapshot {
@@ -310,7 +301,7 @@ TEST_P(RaceApplied, SingleClickOnlyShowsTheDescription)
     EXPECT_EQ(before.window, after.window);
     const std::string& pane = text(Id::background_explanations);
     EXPECT_EQ(pane.rfind(row.description_start, 0), 0u) << pane;
-    EXPECT_EQ(characters(pane), row.description_length);
+    EXPECT_EQ(character_count(pane), row.description_length);
     ASSERT_FALSE(pane.empty());
     EXPECT_EQ(pane.back(), ' ');
     EXPECT_EQ(pane.find('\n'), std::string::npos);
