@@ -37,7 +37,10 @@ function fmt(v) { return v >= 100 ? sprintf("%.0f", v) : v >= 10 ? sprintf("%.1f
     handler = name; sub(/\/.*/, "", handler)
     what = name; sub(/^[^\/]*\/?/, "", what)
     if (!(handler in seen)) { seen[handler] = 1; order[++handlers] = handler }
-    if (error) { line[handler] = line[handler] "  " what " ERROR(" $10 ")"; errors++; next }
+    if (error) {  # one row per run, all alike
+        if (!(name in failed)) { failed[name] = 1; line[handler] = line[handler] "  " what " FAILED(" $10 ")"; errors++ }
+        next
+    }
     us = $3 * ($5 == "ns" ? 0.001 : $5 == "ms" ? 1000 : $5 == "s" ? 1e6 : 1)
     print us, name > flat
     total++; if (us > goal) over++
