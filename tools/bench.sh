@@ -66,7 +66,7 @@ END {
 
 echo
 echo "Slowest cases (median, us):"
-sort -g -r "$flat" | head -n 10 | awk '{ printf "  %10.3f  %s\n", $1, $2 }'
+sort -g -r "$flat" | awk 'NR <= 10 { printf "  %10.3f  %s\n", $1, $2 }'
 echo
 
 if [ -x "$build/startup_probe" ]; then
