@@ -8,6 +8,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // One look on every desktop: the button faces and field colours are the form's own.
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The window's own font, so that no other face is loaded for the defaults.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    font.setBold(true);
+    QApplication::setFont(font);
 
     velmora::Form1 form;
     velmora::MainWindow window(form);

@@ -60,6 +60,43 @@ Qt::Alignment alignment_of(const LayoutRow& row)
 
 QString qt(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// A command button whose face is filled with its own colour, with a raised edge that sinks
+// while it is pressed.
+class FaceButton : public QPushButton {
+public:
+    FaceButton(const QString& caption, QColor face, QColor text, QWidget* parent)
+        : QPushButton(caption, parent), face_(face), text_(text)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect r = rect();
+        painter.fillRect(r, face_);
+        const bool down = isDown();
+        const QColor light = down ? QColor(64, 64, 64) : QColor(255, 255, 255);
+        const QColor dark = down ? QColor(255, 255, 255) : QColor(64, 64, 64);
+        painter.setPen(light);
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(dark);
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        painter.setPen(text_);
+        painter.drawText(down ? r.translated(1, 1) : r, Qt::AlignCenter, text());
+        if (hasFocus()) {
+            painter.setPen(QPen(text_, 1, Qt::DotLine));
+            painter.drawRect(r.adjusted(2, 2, -3, -3));
+        }
+    }
+
+private:
+    QColor face_;
+    QColor text_;
+};
+
 // A list that reports the user's own selections and double clicks, after Qt has handled them.
 class ListWidget : public QListWidget {
 public:
@@ -133,7 +170,8 @@ MainWindow::MainWindow(Form1& form, QWidget* parent)
       form_(form), save_dialog_(std::make_unique<QtSaveDialog>(this))
 {
     register_resources();
-    picture_.load(QStringLiteral(":/wood.bmp"));
+    // Drawn from the decoded image itself: no second copy as a pixmap.
+    picture_ = QImage(QStringLiteral(":/wood.bmp")).convertToFormat(QImage::Format_RGB32);
     setWindowTitle(qt(window_caption));
     resize(px(window_client_width), px(window_client_height));
     form_.savefile = save_dialog_.get();
@@ -157,11 +195,7 @@ void MainWindow::build()
         const Id id = row.id;
         switch (row.kind) {
         case Kind::Button: {
-            auto* button = new QPushButton(qt(row.text), this);
-            const QColor face = resolve(row.back, base);
-            button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px outset %3; }"
-                                                 "QPushButton:pressed { border-style: inset; }")
-                                      .arg(face.name(), resolve(row.fore, base).name(), face.lighter(130).name()));
+            auto* button = new FaceButton(qt(row.text), resolve(row.back, base), resolve(row.fore, base), this);
             button->setFocusPolicy(Qt::TabFocus);
             connect(button, &QPushButton::clicked, this, [this, id] { clicked(id); });
             w = button;
@@ -341,7 +375,7 @@ void MainWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(red_of(window_back_colour), green_of(window_back_colour), blue_of(window_back_colour)));
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawImage(0, 0, picture_);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

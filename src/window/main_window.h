@@ -1,5 +1,5 @@
 #pragma once
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -53,7 +53,7 @@ private:
     std::unique_ptr<QtSaveDialog> save_dialog_;
     std::array<QWidget*, control_count> widgets_{};
     std::array<Control, control_count> shown_; // what the widgets show now
-    QPixmap picture_;
+    QImage picture_;
 };
 
 } // namespace velmora
