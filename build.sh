@@ -42,9 +42,9 @@ test)
         -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
     cmake --build build-asan -j"$jobs" --target core_tests
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ./build-asan/core_tests --gtest_brief=1
-    ctest --test-dir build --output-on-failure -j"$jobs"
     # A short, bounded fuzzing run of the core (clang's libFuzzer).
-    if [ -f tools/fuzz.sh ]; then bash tools/fuzz.sh; fi
+    bash tools/fuzz.sh 2>&1 | tail -n 40
+    ctest --test-dir build --output-on-failure -j"$jobs"
     ;;
 *)
     echo "usage: $0 run|test" >&2
