@@ -564,6 +564,34 @@ TEST_F(SaveSheet, FailsIntoAMissingFolder)
     EXPECT_TRUE(entries(dir).empty());
 }
 
+// Permissions do not bind a superuser: as root, the save runs in a child process that has
+// given up its rights, and reports the message line it got through a pipe.
+std::string message_of_save_without_rights(const std::function<std::string()>& save)
+{
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const std::string message = save();
+        const bool sent = ::write(pipe_ends[1], message.data(), message.size()) == ssize_t(message.size());
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(pipe_ends[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, std::size_t(n));
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    return message;
+}
+
 TEST_F(SaveSheet, FailsInAFolderWithoutWriteRight)
 {
     const fs::path locked = dir / "locked";
@@ -572,24 +600,36 @@ TEST_F(SaveSheet, FailsInAFolderWithoutWriteRight)
     write_bytes(target, old_bytes);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    {
-        // Permissions do not bind a superuser: nothing to test then.
-        const fs::path probe = locked / "probe";
-        const bool writable = std::ofstream(probe).is_open();
-        if (writable) {
-            fs::remove(probe);
-            GTEST_SKIP() << "the folder stays writable for this user";
-        }
-    }
     const std::set<std::string> listed = entries(locked);
-    const Snapshot before = snapshot(form);
 
-    save_as(target);
+    const std::string message = message_of_save_without_rights([&] {
+        save_as(target);
+        return text(Id::message_window);
+    });
 
-    expect_could_not_save(target, std::strerror(EACCES));
-    expect_same_sheet(before, snapshot(form), true);
+    EXPECT_EQ(message, "Could not save " + target.string() + ": " + std::strerror(EACCES));
     EXPECT_EQ(read_bytes(target), old_bytes);
     EXPECT_EQ(entries(locked), listed);
+}
+
+// Saving replaces the file by a rename, which a writable folder would allow: a file that
+// may not be written is refused all the same.
+TEST_F(SaveSheet, FailsOnAFileWithoutWriteRight)
+{
+    const fs::path target = dir / "hero.txt";
+    write_bytes(target, old_bytes);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::all);
+    const std::set<std::string> listed = entries(dir);
+
+    const std::string message = message_of_save_without_rights([&] {
+        save_as(target);
+        return text(Id::message_window);
+    });
+
+    EXPECT_EQ(message, "Could not save " + target.string() + ": " + std::strerror(EACCES));
+    EXPECT_EQ(read_bytes(target), old_bytes);
+    EXPECT_EQ(entries(dir), listed);
 }
 
 TEST_F(SaveSheet, FailsWhenTheNameIsAFolder)
