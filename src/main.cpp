@@ -9,11 +9,7 @@ int main(int argc, char* argv[])
     // One look on every desktop: the button faces and field colours are the form's own.
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The window's own font, so that no other face is loaded for the defaults.
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    font.setBold(true);
-    QApplication::setFont(font);
+    QApplication::setFont(velmora::design_font(8.25, true));
 
     velmora::Form1 form;
     velmora::MainWindow window(form);

@@ -22,6 +22,16 @@ static void register_resources() { Q_INIT_RESOURCE(assets); }
 
 namespace velmora {
 
+QFont design_font(double points, bool bold, bool italic)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(int(points * 96.0 / 72.0 + 0.5));
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
 namespace {
 
 int px(int twips) { return twips / twips_per_pixel; }
@@ -42,16 +52,7 @@ QColor resolve(Colour c, const QPalette& palette)
     return palette.color(QPalette::Base);
 }
 
-// A like sans-serif face for the design's fonts, at their point sizes at 96 dots per inch.
-QFont font_of(const LayoutRow& row)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(int(row.points * 96.0 / 72.0 + 0.5));
-    font.setBold(row.bold);
-    font.setItalic(row.italic);
-    return font;
-}
+QFont font_of(const LayoutRow& row) { return design_font(row.points, row.bold, row.italic); }
 
 Qt::Alignment alignment_of(const LayoutRow& row)
 {

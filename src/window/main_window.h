@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -10,6 +11,9 @@
 namespace velmora {
 
 class QtSaveDialog;
+
+// A like sans-serif face for the design's fonts, at their point sizes at 96 dots per inch.
+QFont design_font(double points, bool bold, bool italic = false);
 
 // The one window: draws the form's controls where the layout table puts them, forwards
 // every user event to the form, then mirrors the form back into the widgets. It holds
