@@ -132,12 +132,36 @@ void Form1::DblClick(Id list)
     }
 }
 
+namespace {
+// What a field keeps of the text that reaches it, however it came (typed, pasted, dropped):
+// a one-line field cannot hold a line break, so each one (CR LF, CR or LF) becomes a blank;
+// the multi-line field keeps its line breaks and tabs; no other control character is kept.
+std::string field_text(std::string_view text, bool multi_line)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (!multi_line && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += multi_line ? c : ' ';
+        } else if (static_cast<unsigned char>(c) >= 0x20 || (c == '\t' && multi_line)) {
+            out += c;
+        }
+    }
+    return out;
+}
+} // namespace
+
 void Form1::Type(Id field, std::string_view text)
 {
     const LayoutRow& row = layout_of(field);
     if (row.kind != Kind::TextField || row.read_only)
         return;
-    control(field).text = row.max_length > 0 ? first_characters(text, std::size_t(row.max_length)) : std::string(text);
+    std::string kept = field_text(text, row.multi_line);
+    control(field).text =
+        row.max_length > 0 ? first_characters(kept, std::size_t(row.max_length)) : std::move(kept);
 }
 
 } // namespace velmora

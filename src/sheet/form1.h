@@ -16,6 +16,9 @@ class Form1 {
     // Declared first: the named references below bind to its elements.
     std::array<Control, control_count> controls_;
     bool ended_ = false;
+    // The message line that the last failed save wrote; the next save that succeeds
+    // removes it, unless another message has taken its place.
+    std::string save_failure_;
 
 public:
     // Made: every control holds its creation values and the window-level state is 0.
@@ -36,7 +39,9 @@ public:
     // A double click on a list, on an entry or on its empty area: the double-click step
     // runs with whatever the list has selected.
     void DblClick(Id list);
-    // Text typed, pasted or dropped into an editable field; cut to the field's length limit.
+    // Text typed, pasted or dropped into an editable field: line breaks in the one-line
+    // field become blanks, other control characters are dropped, then the text is cut to
+    // the field's length limit.
     void Type(Id field, std::string_view text);
     // Quit was clicked: the program is to end now.
     bool ended() const { return ended_; }

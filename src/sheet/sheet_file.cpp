@@ -124,17 +124,37 @@ std::string with_default_extension(const std::string& name, std::string_view ext
     return name + "." + std::string(ext);
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file that opening `path` for writing would write: a link, or a chain of links, is
+// followed to the name it points at, whether that file exists yet or not. Empty when the
+// links go round in a loop.
+fs::path followed_links(fs::path path)
+{
+    constexpr int most_links = 40; // as many as the system itself follows
+    for (int links = 0; links <= most_links; ++links) {
+        std::error_code ec;
+        if (!fs::is_symlink(path, ec))
+            return path;
+        const fs::path to = fs::read_symlink(path, ec);
+        if (ec)
+            return path;
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return {};
+}
+
+} // namespace
+
 std::string write_file_replacing(const std::string& path, std::string_view bytes)
 {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path target(path);
     // Saving over a link writes the file it points to, as opening the name would.
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec)
-            target = resolved;
-    }
+    const fs::path target = followed_links(path);
+    if (target.empty())
+        return std::strerror(ELOOP);
     if (fs::is_directory(target, ec))
         return std::strerror(EISDIR);
     // Renaming would replace a file that may not be written; refuse it as writing would.
@@ -142,7 +162,8 @@ std::string write_file_replacing(const std::string& path, std::string_view bytes
         return std::strerror(errno);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // A short name of fixed length, so that any name the file system takes can be saved.
+    std::string temp = (folder / ".velmora-XXXXXX").string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return std::strerror(errno);
@@ -201,8 +222,15 @@ void Form1::SAVE_Click()
         return;
     name = with_default_extension(name, savefile->DefaultExt);
     const std::string error = write_file_replacing(name, sheet_file(*this));
-    if (!error.empty())
+    if (!error.empty()) {
         message_window.text = "Could not save " + name + ": " + error;
+        save_failure_ = message_window.text;
+        return;
+    }
+    // The failure that this save mends no longer stands; any other message does.
+    if (!save_failure_.empty() && message_window.text == save_failure_)
+        message_window.text.clear();
+    save_failure_.clear();
 }
 
 } // namespace velmora

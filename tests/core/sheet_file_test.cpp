@@ -122,7 +122,8 @@ std::set<std::string> entries(const fs::path& folder)
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         std::string name = it->path().lexically_relative(folder).string();
-        if (it->is_directory())
+        std::error_code not_followed; // a link that loops is listed as a name
+        if (it->is_directory(not_followed))
             name += '/';
         out.insert(name);
     }
@@ -241,9 +242,11 @@ protected:
         // A folder a test locked must be writable again before it can be removed.
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
         for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->is_directory())
+             it.increment(ec)) {
+            std::error_code not_followed;
+            if (it->is_directory(not_followed))
                 fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
         fs::remove_all(dir, ec);
     }
 
@@ -370,6 +373,21 @@ const LineCase line_cases[] = {
      35,
      {{1, "Name:  Brynj\xC3\xB3lfur \xC3\x86r\xC3\xB8sk\xC3\xB8"
           "bing"}}},
+    {"each line break pasted into the name becomes a blank",
+     [](Form1& f) { f.Type(Id::PCname, "a\r\nb\rc\nd"); },
+     35,
+     {{1, "Name:  a b c d"}}},
+    {"a line break counts as one character toward the name's 22",
+     [](Form1& f) { f.Type(Id::PCname, "Abcdefghijklmnopqrstu\r\nvw"); },
+     35,
+     {{1, "Name:  Abcdefghijklmnopqrstu "}}},
+    {"other control characters reach neither field; the background keeps tabs and line breaks",
+     [](Form1& f) {
+         f.Type(Id::PCname, std::string("A\0b\x07" "c\x1b[d\te\x7f", 11));
+         f.Type(Id::alternativebackground, std::string("x\ty\0z\x1b\x01\nw\x1f", 11));
+     },
+     36,
+     {{1, "Name:  Abc[de\x7f"}, {6, "Alternative Background: x\tyz"}, {7, "w"}, {8, ""}}},
     {"an alternative background over two lines moves every later line down",
      [](Form1& f) { f.Type(Id::alternativebackground, "a\nb"); },
      36,
@@ -548,6 +566,53 @@ TEST_F(SaveSheet, SavingThroughALinkWritesTheFileItPointsTo)
     EXPECT_EQ(entries(dir), (std::set<std::string>{"link.txt", "real.txt"}));
 }
 
+// A link to a file not yet there creates that file, as opening the link would.
+TEST_F(SaveSheet, SavingThroughALinkCreatesTheFileItPointsTo)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // name, what it points to
+    };
+    const Case cases[] = {
+        {"a link relative to its folder", {{"link.txt", "real/new.txt"}}},
+        {"a chain of two links", {{"link.txt", "middle.txt"}, {"middle.txt", "real/new.txt"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / ("case-" + std::to_string(&c - cases));
+        fs::create_directories(folder / "real");
+        for (const auto& [name, to] : c.links)
+            fs::create_symlink(to, folder / name);
+
+        save_as(folder / "link.txt");
+
+        EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+        EXPECT_EQ(read_bytes(folder / "real" / "new.txt"), sheet_file(form));
+        EXPECT_EQ(entries(folder / "real"), std::set<std::string>{"new.txt"});
+        EXPECT_EQ(text(Id::message_window), "");
+    }
+}
+
+// The temporary file beside the target must not make a valid long name too long.
+TEST_F(SaveSheet, NamesAsLongAsTheFileSystemTakesAreSaved)
+{
+    const long longest = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 12);
+    for (const long length : {longest - 7, longest}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(std::size_t(length - 4), 'n') + ".txt";
+        save_as(dir / name);
+        EXPECT_EQ(text(Id::message_window), "");
+        EXPECT_EQ(read_bytes(dir / name), sheet_file(form));
+        EXPECT_EQ(entries(dir), std::set<std::string>{name});
+        fs::remove(dir / name);
+    }
+    const std::string too_long = std::string(std::size_t(longest - 3), 'n') + ".txt";
+    save_as(dir / too_long);
+    expect_could_not_save(dir / too_long, std::strerror(ENAMETOOLONG));
+    EXPECT_TRUE(entries(dir).empty());
+}
+
 // ---------------------------------------------------------------- failed saves
 
 const std::string old_bytes = "Name:  Old\r\nthe sheet saved before\r\n";
@@ -562,6 +627,49 @@ TEST_F(SaveSheet, FailsIntoAMissingFolder)
     expect_could_not_save(dir / "missing" / "hero.txt", std::strerror(ENOENT));
     expect_same_sheet(before, snapshot(form), true);
     EXPECT_TRUE(entries(dir).empty());
+}
+
+// A save that succeeds removes what an earlier failed save wrote, and nothing else.
+TEST_F(SaveSheet, ASaveThatSucceedsRemovesTheEarlierFailure)
+{
+    struct Case {
+        const char* what;
+        std::string between; // a message shown after the failure, or none
+        std::string left;
+    };
+    const Case cases[] = {
+        {"the failure still shows", "", ""},
+        {"another message took its place", "No CPs left", "No CPs left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        save_as(dir / "missing" / "hero");
+        ASSERT_NE(text(Id::message_window), "");
+        if (!c.between.empty())
+            set(Id::message_window, c.between);
+
+        save_as(dir / "hero");
+
+        EXPECT_EQ(read_bytes(dir / "hero.txt"), sheet_file(form));
+        EXPECT_EQ(text(Id::message_window), c.left);
+    }
+    // Only a failure's own text goes: a later success with no failure before it keeps
+    // whatever the line shows.
+    set(Id::message_window, "No CPs left!");
+    save_as(dir / "hero");
+    EXPECT_EQ(text(Id::message_window), "No CPs left!");
+}
+
+TEST_F(SaveSheet, FailsOnALinkThatLoops)
+{
+    fs::create_symlink("b.txt", dir / "a.txt");
+    fs::create_symlink("a.txt", dir / "b.txt");
+
+    save_as(dir / "a.txt");
+
+    expect_could_not_save(dir / "a.txt", std::strerror(ELOOP));
+    EXPECT_TRUE(fs::is_symlink(dir / "a.txt"));
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"a.txt", "b.txt"}));
 }
 
 // Permissions do not bind a superuser: as root, the save runs in a child process that has
