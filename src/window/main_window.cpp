@@ -14,6 +14,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 #include "window/save_dialog_qt.h"
 
@@ -60,6 +63,16 @@ Qt::Alignment alignment_of(const LayoutRow& row)
 }
 
 QString qt(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The characters a multi-line field holds, as it shows them: its plain-text read would
+// turn no-break spaces into blanks. Paragraph and line separators are its line breaks.
+QString text_of(const QPlainTextEdit* edit)
+{
+    QString text = edit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
 
 // A command button whose face is filled with its own colour, with a raised edge that sinks
 // while it is pressed.
@@ -219,8 +232,7 @@ void MainWindow::build()
                 if (!row.text_cursor)
                     edit->viewport()->setCursor(Qt::ArrowCursor);
                 if (!row.read_only)
-                    connect(edit, &QPlainTextEdit::textChanged, this,
-                            [this, id, edit] { typed(id, edit->toPlainText()); });
+                    connect(edit, &QPlainTextEdit::textChanged, this, [this, id, edit] { typed(id, text_of(edit)); });
                 w = edit;
             } else {
                 auto* edit = new QLineEdit(this);
@@ -229,8 +241,10 @@ void MainWindow::build()
                 edit->setTextMargins(0, 0, 0, 0);
                 if (!row.text_cursor)
                     edit->setCursor(Qt::ArrowCursor);
+                // Every change of the text, whoever makes it (typing, paste, drop, undo,
+                // input methods, accessibility); the mirror writes with signals blocked.
                 if (!row.read_only)
-                    connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { typed(id, text); });
+                    connect(edit, &QLineEdit::textChanged, this, [this, id](const QString& text) { typed(id, text); });
                 w = edit;
             }
             break;
@@ -296,10 +310,14 @@ void MainWindow::mirror(Id id)
             label->setGeometry(px(row.left), px(row.top), px(row.width), px(row.height));
             fit_label(label, row);
         } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
-            if (line->text() != text)
+            if (line->text() != text) {
+                // Where the form changed what was typed, the cursor stays where it was.
+                const int cursor = line->cursorPosition();
                 line->setText(text);
+                line->setCursorPosition(std::min(cursor, int(text.size())));
+            }
         } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
-            if (edit->toPlainText() != text) {
+            if (text_of(edit) != text) {
                 edit->setPlainText(text);
                 if (!edit->isReadOnly())
                     edit->moveCursor(QTextCursor::End);

@@ -1,5 +1,6 @@
 // The window driven as a user drives it: real clicks, double clicks and keystrokes on the
 // widgets, read back from the widgets, on Qt's offscreen screen.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -299,6 +300,134 @@ TEST(WindowName, LimitCountsCharactersNotBytes)
         c.enter(name, long_name);
         EXPECT_EQ(name->text(), kept) << c.how;
         EXPECT_EQ(QString::fromStdString(w.form.control(Id::PCname).text), kept) << c.how;
+    }
+}
+
+// Text set without a key press reaches the form all the same: an accessibility client
+// (an on-screen keyboard, a screen reader's edit command) sets it through the widget's
+// accessible interface; undo and redo change it too.
+TEST(WindowTextFields, EveryChangeOfTheTextReachesTheForm)
+{
+    struct Case {
+        const char* how;
+        Id field;
+        void (*change)(QWidget*);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"accessible value", Id::PCname,
+         [](QWidget* w) { QAccessible::queryAccessibleInterface(w)->setText(QAccessible::Value, QStringLiteral("Ana")); },
+         "Ana"},
+        {"accessible text replaced", Id::PCname,
+         [](QWidget* w) {
+             QAccessibleInterface* field = QAccessible::queryAccessibleInterface(w);
+             ASSERT_NE(field->editableTextInterface(), nullptr);
+             field->editableTextInterface()->replaceText(0, 0, QStringLiteral("Ana"));
+         },
+         "Ana"},
+        {"set over the limit", Id::PCname,
+         [](QWidget* w) { static_cast<QLineEdit*>(w)->setText(QStringLiteral("abcdefghijklmnopqrstuvwxyz")); },
+         "abcdefghijklmnopqrstuv"},
+        {"undo", Id::PCname,
+         [](QWidget* w) {
+             auto* edit = static_cast<QLineEdit*>(w);
+             edit->setText(QStringLiteral("Ana"));
+             QTest::keyClicks(edit, QStringLiteral("bel"));
+             edit->undo();
+         },
+         "Ana"},
+        {"accessible text replaced", Id::alternativebackground,
+         [](QWidget* w) {
+             QAccessibleInterface* field = QAccessible::queryAccessibleInterface(w);
+             ASSERT_NE(field->editableTextInterface(), nullptr);
+             field->editableTextInterface()->replaceText(0, 0, QStringLiteral("Raised by wolves"));
+         },
+         "Raised by wolves"},
+        {"undo", Id::alternativebackground,
+         [](QWidget* w) {
+             auto* edit = static_cast<QPlainTextEdit*>(w);
+             edit->setPlainText(QStringLiteral("Ana"));
+             edit->moveCursor(QTextCursor::End);
+             QTest::keyClicks(edit, QStringLiteral("bel"));
+             edit->undo();
+         },
+         "Ana"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " in " + std::string(layout_of(c.field).name));
+        ShownWindow w;
+        ASSERT_TRUE(w.exposed);
+        c.change(w.window.widget(c.field));
+        EXPECT_EQ(w.form.control(c.field).text, c.expected);
+        EXPECT_EQ(w.shown(c.field), QString::fromUtf8(c.expected));
+    }
+}
+
+// Writing the form's text into a field raises nothing back.
+TEST_F(Window, MirroringATextFieldRaisesNoEvent)
+{
+    auto* name = as<QLineEdit>(Id::PCname);
+    QSignalSpy changed(name, &QLineEdit::textChanged);
+    form.PCname.text = "Ana";
+    window.mirror();
+    EXPECT_EQ(name->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(changed.count(), 0);
+}
+
+// A one-line field cannot hold a line break: a pasted one becomes a blank, in the widget
+// and in the sheet; other control characters are not taken.
+TEST(WindowName, PastedLineBreaksBecomeBlanks)
+{
+    struct Case {
+        QString pasted, kept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a\nb"), QStringLiteral("a b")},
+        {QStringLiteral("a\r\nb"), QStringLiteral("a b")},
+        {QStringLiteral("a\rb\n"), QStringLiteral("a b ")},
+        {QStringLiteral("A\x07n\x1b" "a"), QStringLiteral("Ana")},
+        {QStringLiteral("abcdefghijklmnopqrstu\nvw"), QStringLiteral("abcdefghijklmnopqrstu ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        ShownWindow w;
+        ASSERT_TRUE(w.exposed);
+        QLineEdit* name = w.as<QLineEdit>(Id::PCname);
+        QApplication::clipboard()->setText(c.pasted);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(name->text(), c.kept);
+        EXPECT_EQ(QString::fromStdString(w.form.PCname.text), c.kept);
+        EXPECT_EQ(name->cursorPosition(), c.kept.size());
+        const std::string sheet = sheet_file(w.form);
+        EXPECT_EQ(sheet.substr(0, sheet.find("\r\n")), "Name:  " + c.kept.toStdString());
+    }
+}
+
+// The sheet holds exactly the characters the field shows, no-break spaces included.
+TEST(WindowAlternativeBackground, KeepsNoBreakSpaces)
+{
+    const QString text = QStringLiteral("Born in\u00a0Tarn\nhalf\u00a0elf");
+    struct Case {
+        const char* how;
+        void (*enter)(QPlainTextEdit*, const QString&);
+    };
+    const Case cases[] = {
+        {"insert", [](QPlainTextEdit* edit, const QString& t) { edit->insertPlainText(t); }},
+        {"paste",
+         [](QPlainTextEdit* edit, const QString& t) {
+             QApplication::clipboard()->setText(t);
+             edit->setFocus();
+             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ShownWindow w;
+        ASSERT_TRUE(w.exposed);
+        c.enter(w.as<QPlainTextEdit>(Id::alternativebackground), text);
+        EXPECT_EQ(w.form.alternativebackground.text, "Born in\u00a0Tarn\nhalf\u00a0elf");
+        EXPECT_NE(sheet_file(w.form).find("Born in\u00a0Tarn\r\nhalf\u00a0elf\r\n"), std::string::npos);
     }
 }
 
