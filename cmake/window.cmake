@@ -7,6 +7,7 @@ add_library(velmora_window STATIC
   src/window/main_window.cpp
   src/window/main_window.h
   src/window/save_dialog_qt.cpp
+  src/window/ending_signals.cpp
   assets/assets.qrc
 )
 target_link_libraries(velmora_window PUBLIC velmora_core Qt6::Widgets)

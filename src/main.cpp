@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "sheet/form1.h"
+#include "window/ending_signals.h"
 #include "window/main_window.h"
 
 int main(int argc, char* argv[])
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     velmora::Form1 form;
     velmora::MainWindow window(form);
     QObject::connect(&window, &velmora::MainWindow::ended, &app, [] { QCoreApplication::exit(0); });
+    velmora::end_on_signals(&app, [] { QCoreApplication::exit(0); });
     window.showAtStart();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SAVE through the real file dialog, driven from the keyboard: cancelling writes nothing;
-# a name typed without an extension gets ".txt"; the file holds the start-up sheet.
+# a name typed without an extension gets ".txt"; the file holds the start-up sheet; a name
+# typed with double quotes is saved exactly as typed, asking before it replaces a file.
 set -u
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -74,6 +75,43 @@ printf '%s\r\n' \
 [ "$(wc -c <"$expected")" -eq 1111 ] || xt_fail "the test's own start-up sheet is not 1111 bytes"
 xt_same_file "$expected" "$out/sheet.txt"
 xt_note "sheet.txt holds the start-up sheet byte for byte"
+
+# Double quotes are legal in a file name: the sheet goes under exactly the name typed, not
+# under the quoted part in the dialog's folder, whose files stay as they were.
+quoted="$out/say \"hi\" now.txt"
+for unrelated in "$XT_TMP/hi.txt" "$XT_TMP/hi"; do echo "unrelated" >"$unrelated"; done
+xt_click $save_x $save_y
+xt_wait_save_dialog
+xt_x xdotool type --delay 20 "$quoted"
+xt_x xdotool key Return
+xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog after a name with quotes"
+xt_wait_file "$quoted" 5
+xt_same_file "$expected" "$quoted"
+for unrelated in "$XT_TMP/hi.txt" "$XT_TMP/hi"; do
+    [ "$(cat "$unrelated")" = unrelated ] || xt_fail "saving under a name with quotes changed $unrelated"
+done
+[ ! -e "$XT_TMP/hi.txt.txt" ] && [ ! -e "$out/hi.txt" ] || xt_fail "the quoted part was used as a name"
+xt_note "a name with quotes is saved as typed"
+
+# The same name again: the dialog asks before it replaces the file; "Yes" replaces it.
+echo "old sheet" >"$quoted"
+xt_click $save_x $save_y
+xt_wait_save_dialog
+xt_x xdotool type --delay 20 "$quoted"
+xt_x xdotool key Return
+question=""
+for _ in $(seq 50); do
+    question=$(xt_x xdotool search --onlyvisible --name "^Save As\$" 2>/dev/null | grep -vx "$XT_DIALOG" | head -n 1)
+    [ -n "$question" ] && break
+    sleep 0.1
+done
+[ -n "$question" ] || xt_fail "no question before replacing \"$quoted\""
+[ "$(cat "$quoted")" = "old sheet" ] || xt_fail "the file was replaced before the question was answered"
+xt_x xdotool windowfocus --sync "$question" >/dev/null 2>&1
+xt_x xdotool key y
+xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog after the question"
+xt_same_file "$expected" "$quoted"
+xt_note "the question before replacing it, answered Yes, replaced it"
 
 xt_quit
 echo "PASS: save_dialog_test"
