@@ -1,8 +1,8 @@
 // Browsing the colleges and buying spells.
 #include "form/sheet_number.h"
-#include "magick_tech/requirements.h"
-#include "magick_tech/spell_catalogue.h"
 #include "sheet/form1.h"
+#include "tables/requirements.h"
+#include "tables/spell_catalogue.h"
 
 namespace velmora {
 

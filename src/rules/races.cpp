@@ -1,10 +1,10 @@
 // Applying a race: the sheet starts again as a new level-1 character of that race.
 #include "form/sheet_number.h"
-#include "rules/race_table.h"
-#include "sheet/form1.h"
 #include "rules/colour_pass.h"
-#include "sheet/skill_table.h"
-#include "sheet/stat_table.h"
+#include "sheet/form1.h"
+#include "tables/race_table.h"
+#include "tables/skill_table.h"
+#include "tables/stat_skill.h"
 
 namespace velmora {
 

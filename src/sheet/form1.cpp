@@ -2,11 +2,11 @@
 
 #include "form/sheet_number.h"
 #include "form/utf8.h"
-#include "magick_tech/schematic_catalogue.h"
-#include "magick_tech/spell_catalogue.h"
-#include "rules/background_table.h"
-#include "rules/race_table.h"
-#include "sheet/skill_table.h"
+#include "tables/background_table.h"
+#include "tables/race_table.h"
+#include "tables/schematic_catalogue.h"
+#include "tables/skill_table.h"
+#include "tables/spell_catalogue.h"
 
 namespace velmora {
 
