@@ -10,7 +10,10 @@ namespace velmora {
 enum class Stat : std::uint8_t { ST, DX, CN, BE, IN, WP, PE, CH };
 inline constexpr int stat_count = 8;
 
-// The adjusted statistic fields, indexed by Stat.
+// The base and the adjusted statistic fields, indexed by Stat.
+inline constexpr std::array<Id, stat_count> base_fields{
+    Id::Strength,     Id::Dexterity, Id::Constitution, Id::Beauty,
+    Id::Intelligence, Id::Willpower, Id::Perception,   Id::Charisma};
 inline constexpr std::array<Id, stat_count> adjusted_fields{
     Id::Adjstrength,     Id::Adjdexterity, Id::Adjconstitution, Id::Adjbeauty,
     Id::Adjintelligence, Id::Adjwillpower, Id::Adjperception,   Id::Adjcharisma};
