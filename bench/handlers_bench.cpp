@@ -263,7 +263,8 @@ void register_skills()
         const std::string plus = name_of(row.plus_button) + "_Click/";
         const std::string minus = name_of(row.minus_button) + "_Click/";
         auto spent = [s](float n) {
-            return holds([s, n](Form1& f) { return skill_counter(f, s) == n; }, std::to_string(int(n)) + " point(s) bought");
+            return holds([s, n](Form1& f) { return skill_counter(f, s) == n; },
+                         std::to_string(int(n)) + " point(s) bought");
         };
 
         add({.name = plus + "buy",

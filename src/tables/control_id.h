@@ -5,7 +5,9 @@
 namespace velmora {
 
 // Every control of the window, in the order of the layout table. The tables name controls
-// by it; the layout table, with the form, gives each its place and look.
+// by it; the layout table, with the form, gives each its place and look. A line holds a
+// row of the form.
+// clang-format off
 enum class Id : std::uint8_t {
     // Race and background lists, description pane, message line.
     Label1, Race_Selection, Label2, Background_Selection, background_explanations, message_window,
@@ -49,6 +51,7 @@ enum class Id : std::uint8_t {
     // Save and Quit.
     SAVE, Quit,
 };
+// clang-format on
 
 inline constexpr std::size_t control_count = std::size_t(Id::Quit) + 1;
 static_assert(control_count == 163);
