@@ -25,15 +25,15 @@
 #include <utility>
 #include <vector>
 
-#include "magick_tech/schematic_catalogue.h"
-#include "magick_tech/spell_catalogue.h"
-#include "rules/background_table.h"
-#include "rules/race_table.h"
 #include "sheet/form1.h"
 #include "sheet/save_dialog.h"
 #include "sheet/sheet_file.h"
-#include "sheet/skill_table.h"
 #include "sheet/stat_table.h"
+#include "tables/background_table.h"
+#include "tables/race_table.h"
+#include "tables/schematic_catalogue.h"
+#include "tables/skill_table.h"
+#include "tables/spell_catalogue.h"
 
 namespace {
 
@@ -258,12 +258,13 @@ void register_statistics()
 
 void register_skills()
 {
-    for (const SkillRow& row : skill_table) {
+    for (int s = 0; s < skill_count; ++s) {
+        const SkillRow& row = skill_table[std::size_t(s)];
         const std::string plus = name_of(row.plus_button) + "_Click/";
         const std::string minus = name_of(row.minus_button) + "_Click/";
-        const auto counter = row.counter;
-        auto spent = [counter](float n) {
-            return holds([counter, n](Form1& f) { return f.*counter == n; }, std::to_string(int(n)) + " point(s) bought");
+        auto spent = [s](float n) {
+            return holds([s, n](Form1& f) { return skill_counter(f, s) == n; },
+                         std::to_string(int(n)) + " point(s) bought");
         };
 
         add({.name = plus + "buy",
@@ -286,7 +287,7 @@ void register_skills()
         add({.name = minus + "refused_nothing_bought",
              .setup = skill_buyable(row),
              .handler = click(row.minus_button),
-             .done = holds([counter](Form1& f) { return f.*counter == 0 && f.CPs_left == 5; },
+             .done = holds([s](Form1& f) { return skill_counter(f, s) == 0 && f.CPs_left == 5; },
                            "nothing bought and 5 CPs left")});
     }
     // The other two refusals take the same path for every skill.

@@ -7,7 +7,12 @@ endif()
 set(VELMORA_FUZZ_SANITIZERS address,undefined)
 set(VELMORA_FUZZ_FLAGS -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
 
-get_target_property(velmora_core_sources velmora_core SOURCES)
+# The sources of all the core's rooms, in one library.
+set(velmora_core_sources)
+foreach(room velmora_form velmora_tables velmora_core)
+  get_target_property(room_sources ${room} SOURCES)
+  list(APPEND velmora_core_sources ${room_sources})
+endforeach()
 add_library(velmora_core_fuzz STATIC ${velmora_core_sources})
 target_include_directories(velmora_core_fuzz PUBLIC src)
 target_compile_options(velmora_core_fuzz PRIVATE -fsanitize=fuzzer-no-link,${VELMORA_FUZZ_SANITIZERS}

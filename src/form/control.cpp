@@ -1,4 +1,4 @@
-#include "form/control.h"
+#include "control.h"
 
 #include <algorithm>
 #include <cctype>

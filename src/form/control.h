@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "form/colour.h"
+#include "colour.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "form/sheet_number.h"
+#include "sheet_number.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 // The tables of bought spells and schematics, and the checks before lowering WP or IN.
 #include "form/sheet_number.h"
-#include "magick_tech/requirements.h"
 #include "sheet/form1.h"
+#include "tables/requirements.h"
 
 namespace velmora {
 

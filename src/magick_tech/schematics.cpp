@@ -1,8 +1,8 @@
 // Browsing the disciplines and buying schematics.
 #include "form/sheet_number.h"
-#include "magick_tech/requirements.h"
-#include "magick_tech/schematic_catalogue.h"
 #include "sheet/form1.h"
+#include "tables/requirements.h"
+#include "tables/schematic_catalogue.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
 // Browsing the colleges and buying spells.
 #include "form/sheet_number.h"
-#include "magick_tech/requirements.h"
-#include "magick_tech/spell_catalogue.h"
 #include "sheet/form1.h"
+#include "tables/requirements.h"
+#include "tables/spell_catalogue.h"
 
 namespace velmora {
 
@@ -36,17 +36,12 @@ void Form1::Spell_list_DblClick()
         message_window.text = "No CPs left!";
         return;
     }
-    if (p == 2 && LV < 5) {
-        message_window.text = "min. requirement, level 5, not met";
-        return;
-    }
-    if (p == 3 && LV < 10) {
-        message_window.text = "min. requirement, level 10, not met";
-        return;
-    }
-    if (p == 4 && LV < 15) {
-        message_window.text = "min. requirement, level 15, not met";
-        return;
+    if (p >= 0 && p < int(spell_level_requirements.size())) {
+        const int level = spell_level_requirements[std::size_t(p)];
+        if (level > 0 && LV < level) {
+            message_window.text = "min. requirement, level " + std::to_string(level) + ", not met";
+            return;
+        }
     }
     // Nothing selected, or no college: nothing to buy. The college list always has a
     // selection once loaded; the second test only keeps a stray position off the table.

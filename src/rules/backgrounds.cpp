@@ -1,10 +1,10 @@
 // Applying a background on top of a freshly applied race.
 #include "form/sheet_number.h"
-#include "rules/background_table.h"
-#include "sheet/form1.h"
 #include "rules/colour_pass.h"
-#include "sheet/skill_table.h"
-#include "sheet/stat_table.h"
+#include "sheet/form1.h"
+#include "tables/background_table.h"
+#include "tables/skill_table.h"
+#include "tables/stat_skill.h"
 
 namespace velmora {
 

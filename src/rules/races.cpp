@@ -1,10 +1,10 @@
 // Applying a race: the sheet starts again as a new level-1 character of that race.
 #include "form/sheet_number.h"
-#include "rules/race_table.h"
-#include "sheet/form1.h"
 #include "rules/colour_pass.h"
-#include "sheet/skill_table.h"
-#include "sheet/stat_table.h"
+#include "sheet/form1.h"
+#include "tables/race_table.h"
+#include "tables/skill_table.h"
+#include "tables/stat_skill.h"
 
 namespace velmora {
 
@@ -42,12 +42,10 @@ void Form1::RaceSelection()
     cpstat_hitpoints = cpstat_fatigue = 0;
     for (int s = 0; s < skill_count; ++s)
         skill_counter(*this, s) = 0;
-    for (Control* base : {&Strength, &Constitution, &Dexterity, &Beauty, &Intelligence, &Willpower, &Perception,
-                          &Charisma})
-        base->text = "8";
-    for (Control* skill : {&bow, &melee, &dodge, &throwing, &gambling, &haggle, &heal, &persuasion, &repair,
-                           &firearms, &picklocks, &adtraps, &pickpocket, &backstab, &prowling, &spottrap})
-        skill->back = normal_backcolor;
+    for (Id base : base_fields)
+        control(base).text = "8";
+    for (const SkillRow& skill : skill_table)
+        control(skill.field).back = normal_backcolor;
     for (Id id : adjusted_fields)
         control(id).back = normal_backcolor;
     Current_background.text = "None";

@@ -2,11 +2,12 @@
 
 #include "form/sheet_number.h"
 #include "form/utf8.h"
-#include "magick_tech/schematic_catalogue.h"
-#include "magick_tech/spell_catalogue.h"
-#include "rules/background_table.h"
-#include "rules/race_table.h"
-#include "sheet/skill_table.h"
+#include "tables/background_table.h"
+#include "tables/race_table.h"
+#include "tables/schematic_catalogue.h"
+#include "tables/skill_table.h"
+#include "tables/spell_catalogue.h"
+#include "tables/stat_skill.h"
 
 namespace velmora {
 
@@ -46,13 +47,11 @@ void Form1::Form_Load()
     CPs_left = 5;
     cpstat_hitpoints = 0;
     cpstat_fatigue = 0;
-    for (Control* base : {&Strength, &Dexterity, &Constitution, &Beauty, &Intelligence, &Willpower, &Perception,
-                          &Charisma})
-        base->text = "8";
+    for (Id base : base_fields)
+        control(base).text = "8";
     normal_backcolor = Background_Selection.back;
-    for (Control* skill : {&bow, &melee, &dodge, &throwing, &gambling, &haggle, &heal, &persuasion, &repair,
-                           &firearms, &picklocks, &adtraps, &pickpocket, &backstab, &prowling, &spottrap})
-        skill->text = "0";
+    for (const SkillRow& skill : skill_table)
+        control(skill.field).text = "0";
 
     Race_Selection.ListIndex(11);
     Background_Selection.ListIndex(0);

@@ -1,7 +1,7 @@
 // Buying and selling skill points.
 #include "form/sheet_number.h"
 #include "sheet/form1.h"
-#include "sheet/skill_table.h"
+#include "tables/skill_table.h"
 
 namespace velmora {
 
@@ -78,16 +78,28 @@ void Form1::minus_skill_adjustment(Control& Sname, Control& /*prerequisite*/, fl
     raise(CPs_remaining, 1);
 }
 
+namespace {
+// The counters, in the order of the skill table.
+constexpr std::array<float Form1::*, skill_count> skill_counters{
+    &Form1::CPspent_bow,      &Form1::CPspent_dodge,      &Form1::CPspent_melee,     &Form1::CPspent_throwing,
+    &Form1::CPspent_backstab, &Form1::CPspent_pickpocket, &Form1::CPspent_prowling,  &Form1::CPspent_spottrap,
+    &Form1::CPspent_gambling, &Form1::CPspent_haggle,     &Form1::CPspent_heal,      &Form1::CPspent_persuasion,
+    &Form1::CPspent_repair,   &Form1::CPspent_firearms,   &Form1::CPspent_picklocks, &Form1::CPspent_adtraps,
+};
+} // namespace
+
+float& skill_counter(Form1& form, int row) { return form.*skill_counters[std::size_t(row)]; }
+
 void Form1::skill_plus_Click(int row)
 {
     const SkillRow& r = skill_table[std::size_t(row)];
-    plus_skill_adjustment(control(r.field), control(r.adjusted), this->*r.counter);
+    plus_skill_adjustment(control(r.field), control(r.adjusted), skill_counter(*this, row));
 }
 
 void Form1::skill_minus_Click(int row)
 {
     const SkillRow& r = skill_table[std::size_t(row)];
-    minus_skill_adjustment(control(r.field), control(r.base), this->*r.counter);
+    minus_skill_adjustment(control(r.field), control(r.base), skill_counter(*this, row));
 }
 
 } // namespace velmora

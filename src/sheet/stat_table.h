@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "sheet/form1.h"
-#include "sheet/stat_skill.h"
 
 namespace velmora {
 
@@ -25,10 +24,5 @@ enum StatButton : int { ST_buttons, CN_buttons, DX_buttons, CH_buttons, IN_butto
                         BE_buttons, Hitpoints_buttons, Fatigue_buttons };
 
 extern const std::array<StatButtonRow, 10> stat_button_table;
-
-// The adjusted statistic fields, indexed by Stat.
-inline constexpr std::array<Id, stat_count> adjusted_fields{Id::Adjstrength,  Id::Adjdexterity,     Id::Adjconstitution,
-                                                     Id::Adjbeauty,    Id::Adjintelligence,  Id::Adjwillpower,
-                                                     Id::Adjperception, Id::Adjcharisma};
 
 } // namespace velmora

@@ -3,8 +3,8 @@
 
 #include "form/sheet_number.h"
 #include "sheet/form1.h"
-#include "sheet/skill_table.h"
 #include "sheet/stat_table.h"
+#include "tables/skill_table.h"
 
 namespace velmora {
 

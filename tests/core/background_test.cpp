@@ -8,8 +8,8 @@
 #include "fixture.h"
 #include "form/utf8.h"
 #include "sheet/layout.h"
-#include "sheet/skill_table.h"
-#include "sheet/stat_table.h"
+#include "tables/skill_table.h"
+#include "tables/stat_skill.h"
 
 namespace velmora::test {
 namespace {

@@ -1,5 +1,5 @@
-#include "magick_tech/schematic_catalogue.h"
-#include "magick_tech/spell_catalogue.h"
+#include "tables/schematic_catalogue.h"
+#include "tables/spell_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "form/sheet_number.h"
-#include "magick_tech/schematic_catalogue.h"
-#include "magick_tech/spell_catalogue.h"
 #include "sheet/layout.h"
+#include "tables/schematic_catalogue.h"
+#include "tables/spell_catalogue.h"
 
 namespace velmora::test {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/background_table.h"
-#include "rules/race_table.h"
+#include "tables/background_table.h"
+#include "tables/race_table.h"
 
 using velmora::background_table;
 using velmora::race_load_order;

@@ -1,4 +1,4 @@
-#include "magick_tech/schematic_catalogue.h"
+#include "schematic_catalogue.h"
 
 namespace velmora {
 

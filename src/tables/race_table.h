@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "sheet/stat_skill.h"
+#include "stat_skill.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "rules/race_table.h"
+#include "race_table.h"
 
 #include <cstddef>
 #include <initializer_list>

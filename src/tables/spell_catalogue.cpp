@@ -1,4 +1,4 @@
-#include "magick_tech/spell_catalogue.h"
+#include "spell_catalogue.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sheet/stat_skill.h"
+#include "stat_skill.h"
 
 namespace velmora {
 

@@ -2,12 +2,11 @@
 #include <array>
 #include <string_view>
 
-#include "sheet/form1.h"
-#include "sheet/stat_skill.h"
+#include "stat_skill.h"
 
 namespace velmora {
 
-// One skill: its field and buttons, the statistic whose fields its buttons pass, and its counter.
+// One skill: its field and buttons, and the statistic whose fields its buttons pass.
 struct SkillRow {
     Id field;
     std::string_view caption;
@@ -16,10 +15,9 @@ struct SkillRow {
     Stat stat;
     Id adjusted; // passed by "+"
     Id base;     // passed by "-"
-    float Form1::*counter;
 };
 
-// In the order of the counters, which is also the order of Skill.
+// In the order of Skill, which is also the order of the counters.
 extern const std::array<SkillRow, skill_count> skill_table;
 
 } // namespace velmora

@@ -1,4 +1,4 @@
-#include "rules/background_table.h"
+#include "background_table.h"
 
 namespace velmora {
 
