@@ -41,6 +41,10 @@ extern const std::array<LayoutRow, control_count> layout_table;
 
 inline const LayoutRow& layout_of(Id id) { return layout_table[std::size_t(id)]; }
 
+// The row of the control with this name (names are exact, case and typos included), or
+// nullptr when no control has it.
+const LayoutRow* layout_named(std::string_view name);
+
 // The window itself.
 inline constexpr std::string_view window_caption = "Velmora Character Planner          v 1.5";
 inline constexpr int window_client_width = 11850;  // twips, at design size
@@ -48,5 +52,8 @@ inline constexpr int window_client_height = 8625;
 inline constexpr Colour window_back_colour = rgb(192, 192, 192);
 inline constexpr Colour window_fore_colour = rgb(128, 128, 255);
 inline constexpr int twips_per_pixel = 15;
+
+// The window at design size places and sizes everything in whole pixels; a part of one is dropped.
+inline constexpr int pixels(int twips) { return twips / twips_per_pixel; }
 
 } // namespace velmora

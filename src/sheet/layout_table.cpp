@@ -408,4 +408,12 @@ static_assert(rows_in_id_order());
 
 const std::array<LayoutRow, control_count> layout_table = rows;
 
+const LayoutRow* layout_named(std::string_view name)
+{
+    for (const LayoutRow& row : layout_table)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+
 } // namespace velmora

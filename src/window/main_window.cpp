@@ -37,8 +37,6 @@ QFont design_font(double points, bool bold, bool italic)
 
 namespace {
 
-int px(int twips) { return twips / twips_per_pixel; }
-
 QColor resolve(Colour c, const QPalette& palette)
 {
     if (!is_scheme(c))
@@ -160,7 +158,7 @@ private:
 void fit_label(QLabel* label, const LayoutRow& row)
 {
     const QFontMetrics metrics(label->font());
-    if (px(row.height) >= 2 * metrics.height()) {
+    if (pixels(row.height) >= 2 * metrics.height()) {
         label->setWordWrap(true);
         return;
     }
@@ -187,7 +185,7 @@ MainWindow::MainWindow(Form1& form, QWidget* parent)
     // Drawn from the decoded image itself: no second copy as a pixmap.
     picture_ = QImage(QStringLiteral(":/wood.bmp")).convertToFormat(QImage::Format_RGB32);
     setWindowTitle(qt(window_caption));
-    resize(px(window_client_width), px(window_client_height));
+    resize(pixels(window_client_width), pixels(window_client_height));
     form_.savefile = save_dialog_.get();
     build();
     form_.Form_Load();
@@ -259,7 +257,7 @@ void MainWindow::build()
         }
         w->setObjectName(qt(row.name));
         w->setFont(font_of(row));
-        w->setGeometry(px(row.left), px(row.top), px(row.width), px(row.height));
+        w->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
         if (auto* label = qobject_cast<QLabel*>(w))
             fit_label(label, row);
         if (!row.tool_tip.empty())
@@ -307,7 +305,7 @@ void MainWindow::mirror(Id id)
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const LayoutRow& row = layout_of(id);
             label->setText(text);
-            label->setGeometry(px(row.left), px(row.top), px(row.width), px(row.height));
+            label->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
             fit_label(label, row);
         } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
             if (line->text() != text) {

@@ -42,6 +42,25 @@ TEST(LayoutTable, RowsFollowTheIdOrderWithUniqueNames)
     EXPECT_EQ(layout_of(Id::Quit).name, "Quit");
 }
 
+TEST(LayoutTable, FindsARowOnlyByItsExactName)
+{
+    for (const LayoutRow& r : layout_table)
+        EXPECT_EQ(layout_named(r.name), &r) << r.name;
+    for (std::string_view unknown : {"", "quit", "Quit ", "Qui", "Persuasion_minus", "Form1"})
+        EXPECT_EQ(layout_named(unknown), nullptr) << "'" << unknown << "'";
+}
+
+TEST(LayoutTable, PixelsDropAPartOfAPixel)
+{
+    EXPECT_EQ(pixels(0), 0);
+    EXPECT_EQ(pixels(14), 0);
+    EXPECT_EQ(pixels(15), 1);
+    EXPECT_EQ(pixels(8159), 543);
+    EXPECT_EQ(pixels(layout_of(Id::Quit).left), 656);
+    EXPECT_EQ(pixels(window_client_width), 790);
+    EXPECT_EQ(pixels(window_client_height), 575);
+}
+
 struct Spot {
     Id id;
     int left, top, width, height;
