@@ -23,9 +23,14 @@ if(WINDOW_TEST_SOURCES)
   set_tests_properties(window_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
 
+# The real-window scripts take every control's place from the layout table through this.
+add_executable(layout_rect tests/xvfb/layout_rect.cpp)
+target_link_libraries(layout_rect PRIVATE velmora_core)
+set_target_properties(layout_rect PROPERTIES AUTOMOC OFF AUTORCC OFF)
+
 file(GLOB XVFB_TESTS CONFIGURE_DEPENDS tests/xvfb/*_test.sh)
 foreach(script ${XVFB_TESTS})
   get_filename_component(name ${script} NAME_WE)
-  add_test(NAME xvfb_${name} COMMAND bash ${script} $<TARGET_FILE:velmora-planner>)
+  add_test(NAME xvfb_${name} COMMAND bash ${script} $<TARGET_FILE:velmora-planner> $<TARGET_FILE:layout_rect>)
   set_tests_properties(xvfb_${name} PROPERTIES TIMEOUT 120 RUN_SERIAL ON)
 endforeach()

@@ -7,108 +7,120 @@ set -u
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-xt_setup "${1:-}"
+xt_setup "${1:-}" "${2:-}"
 xt_start_x
 xt_start_app
 xt_wait_window
 xt_expect 10 xt_is_brown 300 100 "the picture"
 
-# Lists, in pixels (left, top, width, height); a highlight is probed 20 px left of the
-# right edge, clear of the scroll bar and of most item texts.
-race_l=8 race_t=32 race_w=105 race_h=95        # Race_Selection: 120, 480; 1575 x 1425
-bg_l=128 bg_t=32 bg_w=161 bg_h=95              # Background_Selection: 1920, 480; 2415 x 1425
-magick_l=8 magick_t=392 magick_w=161 magick_h=68 # Magick_list: 120, 5880; 2415 x 1020
-spell_l=8 spell_t=496                          # Spell_list and Schematic_list: 120, 7440
+# Lists by name. A highlight is probed 20 px left of a list's right edge, clear of the
+# scroll bar and of most item texts; an entry is clicked 40 px right of the left edge, at
+# the middle of its row. The rows' height is the font's, so it is measured on the screen.
 
 # The height of a list's rows, from its entry 0, which start-up selects: the band must
 # start right under the list's 1-pixel frame.
-row_height() # LEFT TOP WIDTH HEIGHT WHAT
+row_height() # LIST
 {
     local band first last
-    band=$(xt_highlight_band $(($1 + $3 - 20)) "$2" "$4")
+    xt_rect "$1"
+    band=$(xt_highlight_band $((XT_LEFT + XT_WIDTH - 20)) "$XT_TOP" "$XT_HEIGHT")
     read -r first last <<<"$band"
-    [ -n "${last:-}" ] && [ "$first" -eq $(($2 + 1)) ] && XT_ROW=$((last - first + 1)) && return 0
-    XT_WHY="$5: no highlighted entry 0 right under the list's top ($2); band: '${band}'"
+    [ -n "${last:-}" ] && [ "$first" -eq $((XT_TOP + 1)) ] && XT_ROW=$((last - first + 1)) && return 0
+    XT_WHY="$1: no highlighted entry 0 right under the list's top ($XT_TOP); band: '${band}'"
     return 1
 }
 
 # The entry highlighted in a list that is scrolled to its top.
-selected_row() # LEFT TOP WIDTH HEIGHT ROW_HEIGHT EXPECTED WHAT
+selected_row() # LIST ROW_HEIGHT EXPECTED
 {
-    local band first last
-    band=$(xt_highlight_band $(($1 + $3 - 20)) "$2" "$4")
+    local band first last top
+    xt_rect "$1"
+    top=$XT_TOP
+    band=$(xt_highlight_band $((XT_LEFT + XT_WIDTH - 20)) "$top" "$XT_HEIGHT")
     read -r first last <<<"$band"
-    if [ -n "${last:-}" ] && [ $((first - $2 - 1)) -eq $(($6 * $5)) ] && [ $((last - first + 1)) -eq "$5" ]; then
+    if [ -n "${last:-}" ] && [ $((first - top - 1)) -eq $(($3 * $2)) ] && [ $((last - first + 1)) -eq "$2" ]; then
         return 0
     fi
-    XT_WHY="$7: expected entry $6 highlighted (rows $(($2 + 1 + $6 * $5))..$(($2 + $6 * $5 + $5))), band: '${band}'"
+    XT_WHY="$1: expected entry $3 highlighted (rows $((top + 1 + $3 * $2))..$((top + $3 * $2 + $2))), band: '${band}'"
     return 1
 }
 
-centre_of_row() { echo $(($1 + 1 + $2 * $3 + $3 / 2)); } # TOP ROW ROW_HEIGHT
+# Clicks or double-clicks an entry of a list that is scrolled to its top.
+click_entry() # xt_click|xt_double_click LIST ROW ROW_HEIGHT
+{
+    xt_place "$2" 40 $((1 + $3 * $4 + $4 / 2))
+    "$1" "$XT_X" "$XT_Y"
+}
 
-xt_expect 10 row_height $bg_l $bg_t $bg_w $bg_h "Background_Selection"
+xt_expect 10 row_height Background_Selection
 small_row=$XT_ROW
-xt_expect 10 row_height $magick_l $magick_t $magick_w $magick_h "Magick_list"
+xt_expect 10 row_height Magick_list
 large_row=$XT_ROW
 xt_note "list rows are $small_row px (8.25 pt) and $large_row px (9.75 pt) high"
 
 # Race: start-up shows Human/male, the last entry, so scroll up to Dwarf/male (entry 0),
 # click it to read about it, then double-click it.
-xt_wheel_up $((race_l + 40)) $((race_t + 40))
-y=$(centre_of_row $race_t 0 "$small_row")
-xt_click $((race_l + 40)) "$y"
-xt_expect 5 selected_row $race_l $race_t $race_w $race_h "$small_row" 0 "Race_Selection"
+xt_place Race_Selection 40 40
+xt_wheel_up "$XT_X" "$XT_Y"
+click_entry xt_click Race_Selection 0 "$small_row"
+xt_expect 5 selected_row Race_Selection "$small_row" 0
 sleep 0.7 # apart from the click, so that the double click counts as one
-xt_double_click $((race_l + 40)) "$y"
+click_entry xt_double_click Race_Selection 0 "$small_row"
 green="0 250 0"
 red="255 0 0"
 white="255 255 255"
-# Adjusted fields (25 x 19 px) probed 3 px inside their top-left corner, clear of the
-# frame and of the centred text: ST 600,64; CN 600,104; DX 600,144; CH 600,184; BE 736,184.
+# Fields probed 3 px inside their top-left corner, clear of the frame and of the centred text.
+xt_place Adjstrength 3 3; adj_st="$XT_X $XT_Y"
+xt_place Adjconstitution 3 3; adj_cn="$XT_X $XT_Y"
+xt_place Adjdexterity 3 3; adj_dx="$XT_X $XT_Y"
+xt_place Adjcharisma 3 3; adj_ch="$XT_X $XT_Y"
+xt_place Adjbeauty 3 3; adj_be="$XT_X $XT_Y"
+xt_place Strength 3 3; base_st="$XT_X $XT_Y"
+xt_place bow 3 3; bow="$XT_X $XT_Y"
+xt_place dodge 3 3; dodge="$XT_X $XT_Y"
 xt_expect 5 xt_all \
-    "xt_is_near 603 67 $green 2 'Adjstrength of a Dwarf (9)'" \
-    "xt_is_near 603 107 $green 2 'Adjconstitution of a Dwarf (9)'" \
-    "xt_is_near 603 147 $red 2 'Adjdexterity of a Dwarf (7)'" \
-    "xt_is_near 603 187 $red 2 'Adjcharisma of a Dwarf (7)'" \
-    "xt_is_near 739 187 $white 2 'Adjbeauty of a Dwarf (8)'"
+    "xt_is_near $adj_st $green 2 'Adjstrength of a Dwarf (9)'" \
+    "xt_is_near $adj_cn $green 2 'Adjconstitution of a Dwarf (9)'" \
+    "xt_is_near $adj_dx $red 2 'Adjdexterity of a Dwarf (7)'" \
+    "xt_is_near $adj_ch $red 2 'Adjcharisma of a Dwarf (7)'" \
+    "xt_is_near $adj_be $white 2 'Adjbeauty of a Dwarf (8)'"
 xt_note "Dwarf/male applied"
 
 # Background: "Army Training", entry 2.
-xt_double_click $((bg_l + 40)) "$(centre_of_row $bg_t 2 "$small_row")"
-xt_expect 5 selected_row $bg_l $bg_t $bg_w $bg_h "$small_row" 2 "Background_Selection"
+click_entry xt_double_click Background_Selection 2 "$small_row"
+xt_expect 5 selected_row Background_Selection "$small_row" 2
 
 # One CP on ST, one on Bow (DX 6 allows a Bow of 0.25), then four level-ups: level 5.
-xt_click 575 64   # ST_plus: 8520, 840 twips
-xt_click 559 272  # bow_plus: 8280, 3960
+xt_click_control ST_plus
+xt_click_control bow_plus
 for _ in 1 2 3 4; do
-    xt_click 364 284 # levelup: 5040, 4080; 855 x 375
+    xt_click_control levelup
     sleep 0.3
 done
 
 # The first spell of three colleges (willpower 8 meets the 6 that they need).
 for college in 0 1 2; do
-    xt_click $((magick_l + 40)) "$(centre_of_row $magick_t $college "$large_row")"
-    xt_expect 5 selected_row $magick_l $magick_t $magick_w $magick_h "$large_row" $college "Magick_list"
-    xt_double_click $((spell_l + 40)) "$(centre_of_row $spell_t 0 "$small_row")"
+    click_entry xt_click Magick_list $college "$large_row"
+    xt_expect 5 selected_row Magick_list "$large_row" $college
+    click_entry xt_double_click Spell_list 0 "$small_row"
     sleep 0.3
 done
 
 # The first schematic of "Chemistry" (intelligence 8 meets its 7).
-xt_click 132 376 # Tech_select: 1560, 5520; 855 x 255
+xt_click_control Tech_select
 sleep 0.5
-xt_double_click $((spell_l + 40)) "$(centre_of_row $spell_t 0 "$small_row")"
+click_entry xt_double_click Schematic_list 0 "$small_row"
 sleep 0.3
 
 # The name.
 name="Thrain Ironfoot"
-xt_click 472 17 # PCname: 5640, 120; 2895 x 285
+xt_click_control PCname
 xt_x xdotool type --delay 20 "$name"
 sleep 0.3
 
 # Save through the dialog.
 out="$XT_TMP/out"
-xt_click 556 552 # SAVE
+xt_click_control SAVE
 xt_wait_save_dialog
 xt_x xdotool type --delay 20 "$out/dwarf"
 xt_x xdotool key Return
@@ -174,14 +186,14 @@ xt_note "dwarf.txt holds the expected sheet"
 # Colours on the screen after all this: ST 11, CN 9 green; DX 6, CH 7 red; BE 8 and the
 # base ST neutral; the bought Bow green, Dodge (nothing bought) neutral.
 xt_expect 10 xt_all \
-    "xt_is_near 603 67 $green 2 'Adjstrength (11)'" \
-    "xt_is_near 603 107 $green 2 'Adjconstitution (9)'" \
-    "xt_is_near 603 147 $red 2 'Adjdexterity (6)'" \
-    "xt_is_near 603 187 $red 2 'Adjcharisma (7)'" \
-    "xt_is_near 739 187 $white 2 'Adjbeauty (8)'" \
-    "xt_is_near 547 67 $white 2 'Strength, the base field'" \
-    "xt_is_near 515 267 $green 2 'bow, with a point bought'" \
-    "xt_is_near 515 299 $white 2 'dodge, with nothing bought'"
+    "xt_is_near $adj_st $green 2 'Adjstrength (11)'" \
+    "xt_is_near $adj_cn $green 2 'Adjconstitution (9)'" \
+    "xt_is_near $adj_dx $red 2 'Adjdexterity (6)'" \
+    "xt_is_near $adj_ch $red 2 'Adjcharisma (7)'" \
+    "xt_is_near $adj_be $white 2 'Adjbeauty (8)'" \
+    "xt_is_near $base_st $white 2 'Strength, the base field'" \
+    "xt_is_near $bow $green 2 'bow, with a point bought'" \
+    "xt_is_near $dodge $white 2 'dodge, with nothing bought'"
 xt_note "highlight colours as the rules give them"
 
 xt_quit

@@ -1,9 +1,11 @@
 # shellcheck shell=bash
 # Shared helpers for the tests that drive the real program in an X server of its own.
-# Source it, then: xt_setup PROGRAM; xt_start_x; xt_start_app; xt_wait_window.
+# Source it, then: xt_setup PROGRAM [LAYOUT_RECT]; xt_start_x; xt_start_app; xt_wait_window.
 #
-# Places are client coordinates of the main window in pixels (twips / 15), as the layout
-# table gives them; the helpers add the window's position on the screen.
+# Places are client coordinates of the main window in pixels, the helpers add the window's
+# position on the screen. Every control's place comes from the layout table through the
+# program layout_rect (built beside the planner): name the control, as xt_rect,
+# xt_place and xt_click_control do, rather than writing its pixels.
 # Every wait is bounded, and xt_cleanup (run on every exit) ends the program and the
 # X server by their process ids and removes the private folder.
 # The globals are read by the scripts that source this file:
@@ -14,6 +16,7 @@ XT_SCREEN=1280x1024x24
 XT_LIMIT=110 # seconds: the longest the X server or the program may live, whatever happens
 
 XT_TMP=""
+XT_LAYOUT=""
 XT_XVFB_PID=""
 XT_APP_PID=""
 XT_APP_RC=""
@@ -23,6 +26,8 @@ XT_WX=0
 XT_WY=0
 XT_SHOT=""
 XT_WHY=""
+XT_LEFT=0 XT_TOP=0 XT_WIDTH=0 XT_HEIGHT=0
+XT_X=0 XT_Y=0
 
 xt_note() { echo "-- $*"; }
 
@@ -62,11 +67,15 @@ xt_cleanup()
 }
 
 # Checks the tools, makes a private HOME and runtime folder and arms the clean-up.
-xt_setup()
+# LAYOUT_RECT defaults to the layout_rect beside PROGRAM, where the build puts it.
+xt_setup() # PROGRAM [LAYOUT_RECT]
 {
-    [ -n "${1:-}" ] || xt_fail "usage: $0 /path/to/velmora-planner"
+    [ -n "${1:-}" ] || xt_fail "usage: $0 /path/to/velmora-planner [/path/to/layout_rect]"
     [ -x "$1" ] || xt_fail "program not found or not executable: $1"
     XT_PROGRAM=$(readlink -f "$1")
+    XT_LAYOUT=${2:-$(dirname "$XT_PROGRAM")/layout_rect}
+    [ -x "$XT_LAYOUT" ] || xt_fail "layout_rect not found or not executable: $XT_LAYOUT"
+    XT_LAYOUT=$(readlink -f "$XT_LAYOUT")
     local tool
     for tool in Xvfb xdotool import convert timeout; do
         command -v "$tool" >/dev/null 2>&1 || xt_fail "missing tool: $tool"
@@ -116,6 +125,36 @@ xt_start_app()
 
 xt_x() { timeout 15 "$@"; }
 
+# The rectangle of a control of the layout table, by its name (Form1: the whole client
+# area), in XT_LEFT, XT_TOP, XT_WIDTH and XT_HEIGHT; fails on a name the table lacks.
+xt_rect() # NAME
+{
+    local out
+    out=$("$XT_LAYOUT" "$1" 2>&1) || xt_fail "$out"
+    read -r XT_LEFT XT_TOP XT_WIDTH XT_HEIGHT <<<"$out"
+}
+
+# A place inside a control, DX and DY pixels from its top-left corner ("mid": half its
+# width or height), in XT_X and XT_Y; XT_LEFT... hold the control's rectangle.
+xt_place() # NAME DX DY
+{
+    xt_rect "$1"
+    local dx=$2 dy=$3
+    [ "$dx" = mid ] && dx=$((XT_WIDTH / 2))
+    [ "$dy" = mid ] && dy=$((XT_HEIGHT / 2))
+    XT_X=$((XT_LEFT + dx))
+    XT_Y=$((XT_TOP + dy))
+}
+
+# Fails unless the pixel X,Y lies outside every control of the table, shown or hidden (a
+# label that grows to fit its caption may still reach it; the colour test then says so).
+xt_clear() # X Y
+{
+    local out
+    out=$("$XT_LAYOUT" --at "$1" "$2" 2>&1) || xt_fail "$out"
+    [ -z "$out" ] || xt_fail "$1,$2 is meant to be clear of every control but lies in: ${out//$'\n'/ }"
+}
+
 # Waits for the main window, reads its client position and checks its size.
 xt_wait_window()
 {
@@ -126,7 +165,9 @@ xt_wait_window()
     [ -n "$X" ] && [ -n "$Y" ] || xt_fail "cannot read the place of window $XT_WIN"
     XT_WX=$X
     XT_WY=$Y
-    [ "${WIDTH}x${HEIGHT}" = 790x575 ] || xt_fail "window is ${WIDTH}x${HEIGHT}, expected 790x575"
+    xt_rect Form1
+    [ "${WIDTH}x${HEIGHT}" = "${XT_WIDTH}x${XT_HEIGHT}" ] ||
+        xt_fail "window is ${WIDTH}x${HEIGHT}, expected ${XT_WIDTH}x${XT_HEIGHT}"
     local name
     name=$(xt_x xdotool getwindowname "$XT_WIN")
     [ "$name" = "Velmora Character Planner          v 1.5" ] || xt_fail "window title is \"$name\""
@@ -136,10 +177,17 @@ xt_wait_window()
 # Moves the pointer off the window, so that no tool tip covers what a screenshot looks at.
 xt_park() { xt_x xdotool mousemove --sync 2 2; }
 
-xt_click()
+xt_click() # X Y
 {
     xt_x xdotool mousemove --sync $((XT_WX + $1)) $((XT_WY + $2)) click 1 || xt_fail "xdotool click at $1,$2 failed"
     xt_park
+}
+
+# A click on the centre of a control (a button, a field), by its name.
+xt_click_control() # NAME
+{
+    xt_place "$1" mid mid
+    xt_click "$XT_X" "$XT_Y"
 }
 
 xt_double_click()
@@ -172,8 +220,10 @@ xt_pixel()
 }
 
 # Colour tests on the last screenshot; on a miss they say why in XT_WHY.
+# The wood of the picture, at a place that the table keeps clear of every control.
 xt_is_brown() # X Y WHAT
 {
+    xt_clear "$1" "$2"
     local r g b
     read -r r g b <<<"$(xt_pixel "$1" "$2")"
     if [ -n "$b" ] && [ "$r" -ge 20 ] && [ "$r" -le 130 ] && [ "$g" -ge 10 ] && [ "$g" -le 100 ] &&
@@ -248,7 +298,7 @@ xt_wait_exit() # SECONDS WHAT
 # Clicks Quit; fails unless the program then ends with status 0.
 xt_quit()
 {
-    xt_click 684 552 # Quit: 9840, 8160 twips, 855 x 255
+    xt_click_control Quit
     xt_wait_exit 10 "a click on Quit"
     [ "$XT_APP_RC" = 0 ] || xt_fail "the program ended with status $XT_APP_RC after Quit, expected 0"
     xt_note "Quit ended the program with status 0"

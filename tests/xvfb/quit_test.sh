@@ -5,19 +5,23 @@ set -u
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-xt_setup "${1:-}"
+xt_setup "${1:-}" "${2:-}"
 xt_start_x
 xt_start_app
 xt_wait_window
 
-# Wood where no control stands; the face of ST's "+" (8520, 840 twips: 568,56, 15 x 16 px)
-# away from its border and glyph; the face of Quit (656,544, 57 x 17) left of its caption.
+# Wood at three points spread over the window (the picture has no row in the table, so the
+# points are fixed; xt_is_brown checks against the table that they stay clear of every
+# control); the face of ST's "+" away from its border and glyph; the face of Quit left of
+# its caption.
+xt_place ST_plus 3 3; st_plus_face="$XT_X $XT_Y"
+xt_place Quit 5 mid; quit_face="$XT_X $XT_Y"
 xt_expect 10 xt_all \
     "xt_is_brown 300 100 'the picture'" \
     "xt_is_brown 40 305 'the picture'" \
     "xt_is_brown 760 560 'the picture'" \
-    "xt_is_near 571 59 0 255 0 12 'the face of ST +'" \
-    "xt_is_near 661 552 255 0 0 12 'the face of Quit'"
+    "xt_is_near $st_plus_face 0 255 0 12 'the face of ST +'" \
+    "xt_is_near $quit_face 255 0 0 12 'the face of Quit'"
 xt_note "wood and button faces drawn"
 
 xt_quit

@@ -6,17 +6,16 @@ set -u
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-xt_setup "${1:-}"
+xt_setup "${1:-}" "${2:-}"
 xt_start_x
 xt_start_app
 xt_wait_window
 xt_expect 10 xt_is_brown 300 100 "the picture"
 
 out="$XT_TMP/out"
-save_x=556 save_y=552 # SAVE: 7920, 8160 twips, 855 x 255
 
 # Cancel first: no file, and the program goes on.
-xt_click $save_x $save_y
+xt_click_control SAVE
 xt_wait_save_dialog
 xt_x xdotool key Escape
 xt_wait_dialog_gone "$XT_DIALOG" 10 "the cancelled \"Save As\" dialog"
@@ -25,7 +24,7 @@ sleep 0.5 # a file written late would still be caught
 kill -0 "$XT_APP_PID" 2>/dev/null || xt_fail "the program ended after the dialog was cancelled"
 xt_note "cancel wrote nothing"
 
-xt_click $save_x $save_y
+xt_click_control SAVE
 xt_wait_save_dialog
 xt_x xdotool type --delay 20 "$out/sheet"
 xt_x xdotool key Return
@@ -80,7 +79,7 @@ xt_note "sheet.txt holds the start-up sheet byte for byte"
 # under the quoted part in the dialog's folder, whose files stay as they were.
 quoted="$out/say \"hi\" now.txt"
 for unrelated in "$XT_TMP/hi.txt" "$XT_TMP/hi"; do echo "unrelated" >"$unrelated"; done
-xt_click $save_x $save_y
+xt_click_control SAVE
 xt_wait_save_dialog
 xt_x xdotool type --delay 20 "$quoted"
 xt_x xdotool key Return
@@ -95,7 +94,7 @@ xt_note "a name with quotes is saved as typed"
 
 # The same name again: the dialog asks before it replaces the file; "Yes" replaces it.
 echo "old sheet" >"$quoted"
-xt_click $save_x $save_y
+xt_click_control SAVE
 xt_wait_save_dialog
 xt_x xdotool type --delay 20 "$quoted"
 xt_x xdotool key Return

@@ -6,10 +6,8 @@ set -u
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-xt_setup "${1:-}"
+xt_setup "${1:-}" "${2:-}"
 xt_start_x
-
-save_x=556 save_y=552 # SAVE: 7920, 8160 twips, 855 x 255
 
 # The planner itself, not the `timeout` that watches over it.
 planner_pid()
@@ -25,7 +23,7 @@ for signal in TERM INT HUP; do
     mkdir -p "$TMPDIR"
     xt_start_app
     xt_wait_window
-    xt_click $save_x $save_y
+    xt_click_control SAVE
     xt_wait_save_dialog
     made=$(ls -A "$TMPDIR")
     [[ $made == velmora-planner-* ]] || xt_fail "the open dialog made no history folder in $TMPDIR: '$made'"
