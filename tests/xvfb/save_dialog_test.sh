@@ -89,7 +89,7 @@ xt_same_file "$expected" "$quoted"
 for unrelated in "$XT_TMP/hi.txt" "$XT_TMP/hi"; do
     [ "$(cat "$unrelated")" = unrelated ] || xt_fail "saving under a name with quotes changed $unrelated"
 done
-[ ! -e "$XT_TMP/hi.txt.txt" ] && [ ! -e "$out/hi.txt" ] || xt_fail "the quoted part was used as a name"
+if [ -e "$XT_TMP/hi.txt.txt" ] || [ -e "$out/hi.txt" ]; then xt_fail "the quoted part was used as a name"; fi
 xt_note "a name with quotes is saved as typed"
 
 # The same name again: the dialog asks before it replaces the file; "Yes" replaces it.
