@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "sheet/form1.h"
-#include "sheet/save_dialog.h"
 #include "sheet/sheet_file.h"
 #include "sheet/stat_table.h"
 #include "tables/background_table.h"
@@ -35,9 +34,12 @@
 #include "tables/skill_table.h"
 #include "tables/spell_catalogue.h"
 
+#include "scripted_save_dialog.h"
+
 namespace {
 
 using namespace velmora;
+using test::ScriptedSaveDialog;
 using Clock = std::chrono::steady_clock;
 using Step = std::function<void(Form1&)>;
 // The empty text when the form shows what the case expects, else what it shows instead.
@@ -533,17 +535,6 @@ void fill_sheet(Form1& f)
     f.Select(Id::Spell_list, 1);
     f.DblClick(Id::Spell_list);
 }
-
-// Answers every Save As with the same name.
-class ScriptedSaveDialog : public SaveDialog {
-public:
-    explicit ScriptedSaveDialog(std::string name) : name_(std::move(name)) {}
-    void ShowSave() override {}
-    std::string FileName() const override { return name_; }
-
-private:
-    std::string name_;
-};
 
 void BM_sheet_file(benchmark::State& state)
 {

@@ -4,7 +4,7 @@
 find_package(benchmark REQUIRED)
 
 add_executable(bench_handlers bench/handlers_bench.cpp)
-target_link_libraries(bench_handlers PRIVATE velmora_core benchmark::benchmark_main)
+target_link_libraries(bench_handlers PRIVATE velmora_core velmora_test_support benchmark::benchmark_main)
 
 # The yardstick for the planner's start-up time and memory.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)

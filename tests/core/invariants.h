@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "scripted_save_dialog.h"
 #include "sheet/form1.h"
-#include "sheet/save_dialog.h"
 
 namespace velmora::test {
 
@@ -38,15 +38,6 @@ const std::vector<Id>& typing_fields(); // the fields the user can type into
 // The answers the scripted Save As dialog gives; SAVE's `position` picks one (modulo).
 inline constexpr int save_answer_count = 5;
 
-// Answers each Save As dialog with the name chosen by the SAVE event.
-class ScriptedSaveDialog : public SaveDialog {
-public:
-    void ShowSave() override { ++shown; }
-    std::string FileName() const override { return answer; }
-    std::string answer;
-    int shown = 0;
-};
-
 // One window under test, with what the model keeps beside it.
 class Session {
 public:
@@ -68,7 +59,7 @@ private:
     void restarted();
 
     std::string folder_;
-    ScriptedSaveDialog dialog_;
+    ScriptedSaveDialog dialog_; // answers with the name the SAVE event chose
     int level_ = 1;   // the level that the level-ups since the restart reached
     int granted_ = 0; // CPs that those level-ups granted
     int saves_ = 0;   // clicks on SAVE

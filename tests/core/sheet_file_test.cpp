@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,8 +19,8 @@
 #include <unistd.h>
 
 #include "fixture.h"
+#include "scripted_save_dialog.h"
 #include "sheet/layout.h"
-#include "sheet/save_dialog.h"
 #include "sheet/sheet_file.h"
 
 namespace velmora {
@@ -200,29 +199,6 @@ void expect_same_sheet(const Snapshot& before, const Snapshot& after, bool but_m
     EXPECT_EQ(before.tech_owned, after.tech_owned);
 }
 
-// A dialog that answers with the names it was given, one per showing; an empty name is
-// the user's cancel.
-class ScriptedDialog : public SaveDialog {
-public:
-    void answer(std::string name) { next_.push_back(std::move(name)); }
-    void ShowSave() override
-    {
-        ++shown;
-        chosen_.clear();
-        if (!next_.empty()) {
-            chosen_ = next_.front();
-            next_.pop_front();
-        }
-    }
-    std::string FileName() const override { return chosen_; }
-
-    int shown = 0;
-
-private:
-    std::deque<std::string> next_;
-    std::string chosen_;
-};
-
 // A loaded window whose SAVE button shows a scripted dialog, and a fresh folder to save in.
 class SaveSheet : public test::LoadedForm {
 protected:
@@ -252,7 +228,7 @@ protected:
 
     void save_as(const fs::path& name)
     {
-        dialog.answer(name.string());
+        dialog.answer = name.string();
         click(Id::SAVE);
     }
 
@@ -271,7 +247,7 @@ protected:
     }
 
     fs::path dir;
-    ScriptedDialog dialog;
+    test::ScriptedSaveDialog dialog;
 };
 
 using SheetFile = test::LoadedForm;
@@ -452,7 +428,7 @@ TEST_F(SheetFile, LinesFollowTheFieldsTheyPrint)
 
 TEST_F(SaveSheet, CancelWritesNothing)
 {
-    dialog.answer("");
+    dialog.answer = "";
     click(Id::SAVE);
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_TRUE(entries(dir).empty());
@@ -467,7 +443,7 @@ TEST_F(SaveSheet, CancelAfterASaveLeavesThatFileAlone)
     ASSERT_EQ(first, sheet_file(form));
 
     set(Id::PCname, "Changed");
-    dialog.answer("");
+    dialog.answer = "";
     click(Id::SAVE);
 
     EXPECT_EQ(dialog.shown, 2);
@@ -762,7 +738,7 @@ TEST_F(SaveSheet, FailsOnAFullDisk)
 {
     const fs::path target = dir / "hero.txt";
     write_bytes(target, old_bytes);
-    dialog.answer(target.string());
+    dialog.answer = target.string();
     const Snapshot before = snapshot(form);
 
     int pipe_ends[2];
