@@ -27,10 +27,6 @@ protected:
         form.Select(Id::Background_Selection, background);
         form.DblClick(Id::Background_Selection);
     }
-    Colour colour_of(char code) const
-    {
-        return code == 'g' ? highlight_green : code == 'r' ? highlight_red : form.normal_backcolor;
-    }
     void expect_skills(const std::vector<std::pair<Id, const char*>>& non_zero)
     {
         for (const SkillRow& skill : skill_table) {

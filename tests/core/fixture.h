@@ -21,6 +21,18 @@ protected:
     Colour back(Id id) const { return form.control(id).back; }
     void set(Id id, std::string value) { form.control(id).text = std::move(value); }
 
+    // CPs_left and the field that shows it, always in step.
+    void expect_budget(int cps)
+    {
+        EXPECT_EQ(form.CPs_left, cps);
+        EXPECT_EQ(text(Id::CPs_remaining), std::to_string(cps));
+    }
+    // The back colour that a table row's code stands for: g green, r red, n neutral.
+    Colour colour_of(char code) const
+    {
+        return code == 'g' ? highlight_green : code == 'r' ? highlight_red : form.normal_backcolor;
+    }
+
     Form1 form;
 };
 

@@ -9,14 +9,7 @@
 namespace velmora {
 namespace {
 
-class LevelUpButton : public test::LoadedForm {
-protected:
-    void expect_budget(int cps)
-    {
-        EXPECT_EQ(form.CPs_left, cps);
-        EXPECT_EQ(text(Id::CPs_remaining), std::to_string(cps));
-    }
-};
+class LevelUpButton : public test::LoadedForm {};
 
 TEST_F(LevelUpButton, FromLevelOneToTwo)
 {

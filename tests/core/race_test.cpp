@@ -193,13 +193,7 @@ const RaceExpectation race_rows[] = {
 // Failures name the row, not its bytes.
 void PrintTo(const RaceExpectation& row, std::ostream* os) { *os << "race " << row.pos << " " << row.caption; }
 
-class RaceApplied : public FullSheet, public ::testing::WithParamInterface<RaceExpectation> {
-protected:
-    Colour colour_of(char code) const
-    {
-        return code == 'g' ? highlight_green : code == 'r' ? highlight_red : form.normal_backcolor;
-    }
-};
+class RaceApplied : public FullSheet, public ::testing::WithParamInterface<RaceExpectation> {};
 
 TEST_P(RaceApplied, RestartsTheSheetWithTheRowsValues)
 {

@@ -15,14 +15,7 @@ namespace {
 constexpr const char* cap_message = "you can't raise this skill any higher";
 constexpr const char* dexterity_message = "You must raise your Dexterity first";
 
-class SkillButtons : public test::LoadedForm {
-protected:
-    void expect_budget(int cps)
-    {
-        EXPECT_EQ(form.CPs_left, cps);
-        EXPECT_EQ(text(Id::CPs_remaining), std::to_string(cps));
-    }
-};
+class SkillButtons : public test::LoadedForm {};
 
 // ---- The prerequisite ladder and the cap ----
 

@@ -92,12 +92,6 @@ const Id skill_fields[] = {Id::bow,      Id::dodge,    Id::melee,      Id::throw
 
 class StatisticButtons : public test::LoadedForm {
 protected:
-    // CPs_left and the field that shows it, always in step.
-    void expect_budget(int cps)
-    {
-        EXPECT_EQ(form.CPs_left, cps);
-        EXPECT_EQ(text(Id::CPs_remaining), std::to_string(cps));
-    }
     void expect_no_skill_points_bought()
     {
         for (std::size_t s = 0; s < std::size(skill_counters); ++s) {
