@@ -3,55 +3,18 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "fixture.h"
 #include "form/utf8.h"
 #include "sheet/layout.h"
+#include "snapshot.h"
 #include "tables/skill_table.h"
 #include "tables/stat_skill.h"
 
 namespace velmora::test {
 namespace {
-
-// Everything a handler could touch: each control's run-time state and the window-level state.
-struct Snapshot {
-    using ControlState =
-        std::tuple<std::string, Colour, Colour, bool, std::vector<std::string>, std::int16_t>;
-    std::vector<ControlState> controls;
-    std::vector<double> window;
-
-    explicit Snapshot(Form1& form)
-    {
-        for (std::size_t i = 0; i < control_count; ++i) {
-            const Control& c = form.control(Id(i));
-            controls.emplace_back(c.text, c.fore, c.back, c.visible, c.items, c.list_index);
-        }
-        window = {double(form.check_ok),         double(form.CPs_left),           double(form.normal_backcolor),
-                  double(form.cpstat_strength),  double(form.cpstat_constitution), double(form.cpstat_dexterity),
-                  double(form.cpstat_charisma),  double(form.cpstat_intelligence), double(form.cpstat_willpower),
-                  double(form.cpstat_perception), double(form.cpstat_beauty),      double(form.cpstat_hitpoints),
-                  double(form.cpstat_fatigue)};
-        for (int s = 0; s < skill_count; ++s)
-            window.push_back(skill_counter(form, s));
-        for (const auto& college : form.spells_owned)
-            window.insert(window.end(), college.begin(), college.end());
-        for (const auto& discipline : form.tech_owned)
-            window.insert(window.end(), discipline.begin(), discipline.end());
-    }
-};
-
-// The names of the controls whose state differs between two snapshots.
-std::set<std::string> changed_controls(const Snapshot& before, const Snapshot& after)
-{
-    std::set<std::string> names;
-    for (std::size_t i = 0; i < control_count; ++i)
-        if (before.controls[i] != after.controls[i])
-            names.insert(std::string(layout_of(Id(i)).name));
-    return names;
-}
 
 constexpr std::array<const char*, 12> shown_race_order{
     "Dwarf/male",     "Elf/female",     "Elf/male",      "Gnome/male",    "Half-Elf/female", "Half-Elf/male",

@@ -22,6 +22,7 @@
 #include "scripted_save_dialog.h"
 #include "sheet/layout.h"
 #include "sheet/sheet_file.h"
+#include "snapshot.h"
 
 namespace velmora {
 namespace {
@@ -137,66 +138,19 @@ mode_t mode_of(const fs::path& path)
     return st.st_mode & 07777;
 }
 
-// Everything the window holds except the control's click step.
-struct ControlState {
-    std::string text;
-    Colour fore, back;
-    bool visible;
-    std::vector<std::string> items;
-    std::int16_t list_index;
-    bool operator==(const ControlState&) const = default;
-};
+using test::Snapshot;
 
-struct Snapshot {
-    std::vector<ControlState> controls;
-    std::vector<double> counters;
-    std::array<std::array<std::int16_t, 5>, 16> spells_owned;
-    std::array<std::array<std::int16_t, 7>, 8> tech_owned;
-};
-
-Snapshot snapshot(const Form1& f)
+// What changed on the sheet since `before`: the names of the controls, and "window-level
+// state" for the rest; the message line is left out when `but_message`.
+std::set<std::string> sheet_changes(const Snapshot& before, Form1& form, bool but_message)
 {
-    Snapshot s;
-    for (std::size_t i = 0; i < control_count; ++i) {
-        const Control& c = f.control(Id(i));
-        s.controls.push_back({c.text, c.fore, c.back, c.visible, c.items, c.list_index});
-    }
-    s.counters = {double(f.check_ok),         double(f.CPs_left),           double(f.cpstat_strength),
-                  double(f.cpstat_constitution), double(f.cpstat_dexterity), double(f.cpstat_charisma),
-                  double(f.cpstat_intelligence), double(f.cpstat_willpower), double(f.cpstat_perception),
-                  double(f.cpstat_beauty),    double(f.cpstat_hitpoints),   double(f.cpstat_fatigue),
-                  double(f.normal_backcolor), f.CPspent_bow,                f.CPspent_dodge,
-                  f.CPspent_melee,            f.CPspent_throwing,           f.CPspent_backstab,
-                  f.CPspent_pickpocket,       f.CPspent_prowling,           f.CPspent_spottrap,
-                  f.CPspent_gambling,         f.CPspent_haggle,             f.CPspent_heal,
-                  f.CPspent_persuasion,       f.CPspent_repair,             f.CPspent_firearms,
-                  f.CPspent_picklocks,        f.CPspent_adtraps};
-    s.spells_owned = f.spells_owned;
-    s.tech_owned = f.tech_owned;
-    return s;
-}
-
-// True when nothing but (optionally) the message line differs.
-bool same_sheet(const Snapshot& a, const Snapshot& b, bool but_message)
-{
-    for (std::size_t i = 0; i < control_count; ++i)
-        if (!(but_message && Id(i) == Id::message_window) && !(a.controls[i] == b.controls[i]))
-            return false;
-    return a.counters == b.counters && a.spells_owned == b.spells_owned && a.tech_owned == b.tech_owned;
-}
-
-void expect_same_sheet(const Snapshot& before, const Snapshot& after, bool but_message)
-{
-    for (std::size_t i = 0; i < control_count; ++i) {
-        if (but_message && Id(i) == Id::message_window)
-            continue;
-        EXPECT_TRUE(before.controls[i] == after.controls[i])
-            << layout_of(Id(i)).name << " changed: \"" << before.controls[i].text << "\" -> \""
-            << after.controls[i].text << '"';
-    }
-    EXPECT_EQ(before.counters, after.counters);
-    EXPECT_EQ(before.spells_owned, after.spells_owned);
-    EXPECT_EQ(before.tech_owned, after.tech_owned);
+    const Snapshot after(form);
+    std::set<std::string> changed = changed_controls(before, after);
+    if (but_message)
+        changed.erase("message_window");
+    if (before.window != after.window)
+        changed.insert("window-level state");
+    return changed;
 }
 
 // A loaded window whose SAVE button shows a scripted dialog, and a fresh folder to save in.
@@ -499,12 +453,12 @@ TEST_F(SaveSheet, ChangesNothingOnTheSheetAndKeepsTheMessage)
     click(Id::bow_plus);
     form.Type(Id::PCname, "Kestrel");
     set(Id::message_window, "No CPs left");
-    const Snapshot before = snapshot(form);
+    const Snapshot before(form);
 
     save_as(dir / "hero.txt");
 
     ASSERT_TRUE(fs::exists(dir / "hero.txt"));
-    expect_same_sheet(before, snapshot(form), false);
+    EXPECT_EQ(sheet_changes(before, form, false), std::set<std::string>{});
     EXPECT_EQ(text(Id::message_window), "No CPs left");
 }
 
@@ -596,12 +550,12 @@ const std::string old_bytes = "Name:  Old\r\nthe sheet saved before\r\n";
 TEST_F(SaveSheet, FailsIntoAMissingFolder)
 {
     set(Id::message_window, "No CPs left");
-    const Snapshot before = snapshot(form);
+    const Snapshot before(form);
 
     save_as(dir / "missing" / "hero");
 
     expect_could_not_save(dir / "missing" / "hero.txt", std::strerror(ENOENT));
-    expect_same_sheet(before, snapshot(form), true);
+    EXPECT_EQ(sheet_changes(before, form, true), std::set<std::string>{});
     EXPECT_TRUE(entries(dir).empty());
 }
 
@@ -721,12 +675,12 @@ TEST_F(SaveSheet, FailsWhenTheNameIsAFolder)
     const fs::path folder = dir / "hero.txt";
     fs::create_directory(folder);
     write_bytes(folder / "inside.txt", old_bytes);
-    const Snapshot before = snapshot(form);
+    const Snapshot before(form);
 
     save_as(folder);
 
     expect_could_not_save(folder, std::strerror(EISDIR));
-    expect_same_sheet(before, snapshot(form), true);
+    EXPECT_EQ(sheet_changes(before, form, true), std::set<std::string>{});
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(read_bytes(folder / "inside.txt"), old_bytes);
     EXPECT_EQ(entries(dir), (std::set<std::string>{"hero.txt/", "hero.txt/inside.txt"}));
@@ -739,7 +693,7 @@ TEST_F(SaveSheet, FailsOnAFullDisk)
     const fs::path target = dir / "hero.txt";
     write_bytes(target, old_bytes);
     dialog.answer = target.string();
-    const Snapshot before = snapshot(form);
+    const Snapshot before(form);
 
     int pipe_ends[2];
     ASSERT_EQ(::pipe(pipe_ends), 0);
@@ -757,7 +711,7 @@ TEST_F(SaveSheet, FailsOnAFullDisk)
             const std::string& message = form.message_window.text;
             if (::write(pipe_ends[1], message.data(), message.size()) != ssize_t(message.size()))
                 code = 4;
-            else if (!same_sheet(before, snapshot(form), true))
+            else if (!sheet_changes(before, form, true).empty())
                 code = 3;
         }
         ::close(pipe_ends[1]);

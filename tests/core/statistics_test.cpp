@@ -14,31 +14,17 @@
 #include "form/colour.h"
 #include "form/sheet_number.h"
 #include "sheet/form1.h"
+#include "snapshot.h"
 
 namespace velmora {
 namespace {
 
-// The text and back colour of every control, to find out afterwards what a click touched.
-struct Snapshot {
-    std::array<std::string, control_count> text;
-    std::array<Colour, control_count> back{};
+using test::Snapshot;
 
-    explicit Snapshot(const Form1& form)
-    {
-        for (std::size_t i = 0; i < control_count; ++i) {
-            text[i] = form.control(Id(i)).text;
-            back[i] = form.control(Id(i)).back;
-        }
-    }
-};
-
-std::set<std::string> changed_since(const Snapshot& before, const Form1& form)
+// The controls whose state a click changed.
+std::set<std::string> changed_since(const Snapshot& before, Form1& form)
 {
-    std::set<std::string> names;
-    for (std::size_t i = 0; i < control_count; ++i)
-        if (before.text[i] != form.control(Id(i)).text || before.back[i] != form.control(Id(i)).back)
-            names.insert(std::string(layout_table[i].name));
-    return names;
+    return changed_controls(before, Snapshot(form));
 }
 
 std::set<std::string> names_of(std::initializer_list<Id> ids)
