@@ -602,32 +602,69 @@ TEST_F(SaveSheet, FailsOnALinkThatLoops)
     EXPECT_EQ(entries(dir), (std::set<std::string>{"a.txt", "b.txt"}));
 }
 
-// Permissions do not bind a superuser: as root, the save runs in a child process that has
-// given up its rights, and reports the message line it got through a pipe.
-std::string message_of_save_without_rights(const std::function<std::string()>& save)
+// What a child process reported through a pipe, and how it ended.
+struct ChildRun {
+    bool ran = false; // the child was made and waited for
+    std::string report;
+    int status = 0; // as waitpid gives it
+};
+
+// The exit code of a child whose report did not reach the pipe.
+constexpr int report_lost = 4;
+
+// Runs `body` in a child process, which ends with the code `body` returns; what `body`
+// writes into its report reaches this process through a pipe. For what a test cannot undo
+// in its own process: giving up rights, limiting the size of files.
+ChildRun run_in_child(const std::function<int(std::string& report)>& body)
 {
+    ChildRun run;
     int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0)
-        return "no pipe";
+    if (::pipe(pipe_ends) != 0) {
+        ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+        return run;
+    }
     const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << "no child process: " << std::strerror(errno);
+        ::close(pipe_ends[0]);
+        ::close(pipe_ends[1]);
+        return run;
+    }
     if (child == 0) {
         ::close(pipe_ends[0]);
-        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(2);
-        const std::string message = save();
-        const bool sent = ::write(pipe_ends[1], message.data(), message.size()) == ssize_t(message.size());
-        ::_exit(sent ? 0 : 3);
+        std::string report;
+        int code = body(report);
+        if (::write(pipe_ends[1], report.data(), report.size()) != ssize_t(report.size()))
+            code = report_lost;
+        ::_exit(code);
     }
     ::close(pipe_ends[1]);
-    std::string message;
     char buffer[512];
-    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        run.report.append(buffer, std::size_t(n));
+    }
     ::close(pipe_ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    return message;
+    run.ran = ::waitpid(child, &run.status, 0) == child;
+    EXPECT_TRUE(run.ran) << "the child process was not waited for";
+    return run;
+}
+
+// Permissions do not bind a superuser: as root, the save runs in a child process that has
+// given up its rights, and reports the message line it got.
+std::string message_of_save_without_rights(const std::function<std::string()>& save)
+{
+    const ChildRun run = run_in_child([&](std::string& message) {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 2;
+        message = save();
+        return 0;
+    });
+    EXPECT_TRUE(run.ran && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "child status " << run.status;
+    return run.report;
 }
 
 TEST_F(SaveSheet, FailsInAFolderWithoutWriteRight)
@@ -695,46 +732,21 @@ TEST_F(SaveSheet, FailsOnAFullDisk)
     dialog.answer = target.string();
     const Snapshot before(form);
 
-    int pipe_ends[2];
-    ASSERT_EQ(::pipe(pipe_ends), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipe_ends[0]);
+    const ChildRun run = run_in_child([&](std::string& message) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{256, 256};
-        int code = 0;
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            code = 2;
-        } else {
-            form.SAVE_Click();
-            const std::string& message = form.message_window.text;
-            if (::write(pipe_ends[1], message.data(), message.size()) != ssize_t(message.size()))
-                code = 4;
-            else if (!sheet_changes(before, form, true).empty())
-                code = 3;
-        }
-        ::close(pipe_ends[1]);
-        ::_exit(code);
-    }
-    ::close(pipe_ends[1]);
-    std::string message;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        message.append(buffer, std::size_t(n));
-    }
-    ::close(pipe_ends[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the saving process was killed";
-    ASSERT_NE(WEXITSTATUS(status), 2) << "could not limit the file size";
-    EXPECT_NE(WEXITSTATUS(status), 3) << "a failed save changed the sheet";
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        form.SAVE_Click();
+        message = form.message_window.text;
+        return sheet_changes(before, form, true).empty() ? 0 : 3;
+    });
+    ASSERT_TRUE(run.ran);
+    ASSERT_TRUE(WIFEXITED(run.status)) << "the saving process was killed";
+    ASSERT_NE(WEXITSTATUS(run.status), 2) << "could not limit the file size";
+    EXPECT_NE(WEXITSTATUS(run.status), 3) << "a failed save changed the sheet";
 
-    set(Id::message_window, message);
+    set(Id::message_window, run.report);
     expect_could_not_save(target, "");
     EXPECT_EQ(read_bytes(target), old_bytes);
     EXPECT_EQ(entries(dir), std::set<std::string>{"hero.txt"});
