@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "expected.h"
 #include "fixture.h"
 #include "form/utf8.h"
 #include "sheet/layout.h"
@@ -27,22 +28,7 @@ protected:
         form.Select(Id::Background_Selection, background);
         form.DblClick(Id::Background_Selection);
     }
-    void expect_skills(const std::vector<std::pair<Id, const char*>>& non_zero)
-    {
-        for (const SkillRow& skill : skill_table) {
-            const char* expected = "0";
-            for (const auto& [id, value] : non_zero)
-                if (id == skill.field)
-                    expected = value;
-            EXPECT_EQ(text(skill.field), expected) << layout_of(skill.field).name;
-        }
-    }
 };
-
-std::vector<std::pair<Id, const char*>> tech(const char* value)
-{
-    return {{Id::repair, value}, {Id::firearms, value}, {Id::picklocks, value}, {Id::adtraps, value}};
-}
 
 // ---- Races and backgrounds together ----
 
@@ -53,7 +39,7 @@ struct Combination {
     const char* background_caption;
     std::array<const char*, 8> stats; // ST, DX, CN, BE, IN, WP, PE, CH
     const char* colours;              // g green, r red, n neutral
-    std::vector<std::pair<Id, const char*>> skills;
+    SkillTexts skills;
     const char *hitpoints, *fatigue, *speed, *acadj, *damage, *carry;
 };
 
@@ -146,12 +132,12 @@ struct BackgroundExpectation {
     const char* list_item;
     const char* caption;
     std::vector<Mod> stats;
-    std::vector<std::pair<Id, const char*>> skills;
+    SkillTexts skills;
     const char* description_start;
     std::size_t description_length;
 };
 
-std::vector<std::pair<Id, const char*>> combat(const char* value)
+SkillTexts combat(const char* value)
 {
     return {{Id::bow, value}, {Id::melee, value}, {Id::dodge, value}, {Id::throwing, value}};
 }

@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "expected.h"
 #include "sheet/form1.h"
+#include "sheet/layout.h"
+#include "tables/skill_table.h"
 
 namespace velmora::test {
 
@@ -26,6 +29,17 @@ protected:
     {
         EXPECT_EQ(form.CPs_left, cps);
         EXPECT_EQ(text(Id::CPs_remaining), std::to_string(cps));
+    }
+    // Every skill field shows "0" but the ones listed.
+    void expect_skills(const SkillTexts& non_zero)
+    {
+        for (const SkillRow& skill : skill_table) {
+            const char* expected = "0";
+            for (const auto& [id, value] : non_zero)
+                if (id == skill.field)
+                    expected = value;
+            EXPECT_EQ(text(skill.field), expected) << layout_of(skill.field).name;
+        }
     }
     // The back colour that a table row's code stands for: g green, r red, n neutral.
     Colour colour_of(char code) const

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "expected.h"
 #include "form/sheet_number.h"
 #include "sheet/layout.h"
 #include "tables/schematic_catalogue.h"
@@ -20,7 +21,8 @@ namespace velmora::test {
 namespace {
 
 // Our own pairing of fields and counters, written out again rather than taken from the
-// core's tables, so that a wrong row there shows up as a broken invariant here.
+// core's tables, so that a wrong row there shows up as a broken invariant here (the
+// skills' pairing is in expected.h).
 struct StatisticRow {
     Id base, adjusted, plus, minus;
     std::int16_t Form1::*counter;
@@ -37,32 +39,8 @@ constexpr StatisticRow statistic_rows[] = {
     {Id::Perception,   Id::Adjperception,   Id::PE_plus, Id::PE_minus, &Form1::cpstat_perception,   "cpstat_perception"},
     {Id::Beauty,       Id::Adjbeauty,       Id::BE_plus, Id::BE_minus, &Form1::cpstat_beauty,       "cpstat_beauty"},
 };
-
-struct SkillCounterRow {
-    Id field, plus, minus;
-    float Form1::*counter;
-    const char* counter_name;
-};
-constexpr SkillCounterRow skill_rows[] = {
-    {Id::bow,        Id::bow_plus,        Id::bow_minus,        &Form1::CPspent_bow,        "CPspent_bow"},
-    {Id::dodge,      Id::dodge_plus,      Id::dodge_minus,      &Form1::CPspent_dodge,      "CPspent_dodge"},
-    {Id::melee,      Id::melee_plus,      Id::melee_minus,      &Form1::CPspent_melee,      "CPspent_melee"},
-    {Id::throwing,   Id::throwing_plus,   Id::throwing_minus,   &Form1::CPspent_throwing,   "CPspent_throwing"},
-    {Id::backstab,   Id::backstab_plus,   Id::backstab_minus,   &Form1::CPspent_backstab,   "CPspent_backstab"},
-    {Id::pickpocket, Id::pickpocket_plus, Id::pickpocket_minus, &Form1::CPspent_pickpocket, "CPspent_pickpocket"},
-    {Id::prowling,   Id::prowling_plus,   Id::prowling_minus,   &Form1::CPspent_prowling,   "CPspent_prowling"},
-    {Id::spottrap,   Id::spottrap_plus,   Id::spottrap_minus,   &Form1::CPspent_spottrap,   "CPspent_spottrap"},
-    {Id::gambling,   Id::Gambling_plus,   Id::Gambling_minus,   &Form1::CPspent_gambling,   "CPspent_gambling"},
-    {Id::haggle,     Id::Haggle_plus,     Id::Haggle_minus,     &Form1::CPspent_haggle,     "CPspent_haggle"},
-    {Id::heal,       Id::Heal_plus,       Id::Heal_minus,       &Form1::CPspent_heal,       "CPspent_heal"},
-    {Id::persuasion, Id::Persausion_plus, Id::Persausion_minus, &Form1::CPspent_persuasion, "CPspent_persuasion"},
-    {Id::repair,     Id::Repair_plus,     Id::Repair_minus,     &Form1::CPspent_repair,     "CPspent_repair"},
-    {Id::firearms,   Id::Firearms_plus,   Id::Firearms_minus,   &Form1::CPspent_firearms,   "CPspent_firearms"},
-    {Id::picklocks,  Id::Picklocks_plus,  Id::Picklocks_minus,  &Form1::CPspent_picklocks,  "CPspent_picklocks"},
-    {Id::adtraps,    Id::ADTraps_plus,    Id::ADTraps_minus,    &Form1::CPspent_adtraps,    "CPspent_adtraps"},
-};
 // clang-format on
-static_assert(std::size(skill_rows) == 16);
+static_assert(std::size(expected_skills) == 16);
 
 std::string_view name_of(Id id) { return layout_of(id).name; }
 std::string name_text(Id id) { return std::string(layout_of(id).name); }
@@ -178,8 +156,10 @@ void Session::restarted()
 {
     level_ = 1;
     granted_ = 0;
-    for (std::size_t s = 0; s < std::size(skill_rows); ++s)
-        given_[s] = number_of(form.control(skill_rows[s].field).text) - double(form.*skill_rows[s].counter);
+    for (std::size_t s = 0; s < std::size(expected_skills); ++s) {
+        const ExpectedSkill& row = expected_skills[s];
+        given_[s] = number_of(form.control(row.field).text) - double(form.*row.counter);
+    }
 }
 
 void Session::apply(const Event& event)
@@ -236,7 +216,7 @@ std::string Session::broken_invariant() const
         return text_of("counters: cpstat_fatigue is ", f.cpstat_fatigue);
     counted += f.cpstat_hitpoints + f.cpstat_fatigue;
     double skill_points = 0;
-    for (const SkillCounterRow& row : skill_rows) {
+    for (const ExpectedSkill& row : expected_skills) {
         const float c = f.*row.counter;
         if (!(c >= 0) || c != std::floor(c))
             return text_of("counters: ", row.counter_name, " is ", c);
@@ -320,8 +300,8 @@ std::string Session::broken_invariant() const
         return text_of("level: Clevel shows ", f.Clevel.text, " but the level-ups since the restart reach ", level_);
 
     // Skills never fall below what the race and background gave.
-    for (std::size_t s = 0; s < std::size(skill_rows); ++s) {
-        const SkillCounterRow& row = skill_rows[s];
+    for (std::size_t s = 0; s < std::size(expected_skills); ++s) {
+        const ExpectedSkill& row = expected_skills[s];
         double value = 0;
         const std::string& text = f.control(row.field).text;
         if (!strict_number(text, value))
@@ -590,7 +570,7 @@ void draw_events(Chooser& ch, std::vector<Event>& out, bool quit)
     }
     case Family::SkillPlus:
     case Family::SkillMinus: {
-        const SkillCounterRow& row = skill_rows[ch.below(std::size(skill_rows))];
+        const ExpectedSkill& row = expected_skills[ch.below(std::size(expected_skills))];
         out.push_back(click(family == Family::SkillPlus ? row.plus : row.minus));
         return;
     }

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "expected.h"
 #include "fixture.h"
 #include "form/colour.h"
 #include "sheet/form1.h"
+#include "sheet/stat_table.h"
+#include "tables/stat_skill.h"
 
 namespace velmora {
 namespace {
@@ -20,12 +23,7 @@ protected:
 
 TEST_F(SheetAtFirstShow, RaceListIsWordSortedWithHumanMaleSelected)
 {
-    // Hyphens are ignored by the sort: "Halfling" stands between the two Half-Elf entries
-    // and "Half-Ogre".
-    const Items shown{"Dwarf/male",      "Elf/female",    "Elf/male",       "Gnome/male",
-                      "Half-Elf/female", "Half-Elf/male", "Halfling/male",  "Half-Ogre/male",
-                      "Half-Orc/female", "Half-Orc/male", "Human/female",   "Human/male"};
-    EXPECT_EQ(c(Id::Race_Selection).items, shown);
+    EXPECT_EQ(c(Id::Race_Selection).items, Items(test::shown_race_order.begin(), test::shown_race_order.end()));
     EXPECT_EQ(c(Id::Race_Selection).ListIndex(), 11);
     EXPECT_EQ(c(Id::Race_Selection).SelectedText(), "Human/male");
     EXPECT_TRUE(c(Id::Race_Selection).visible);
@@ -145,25 +143,10 @@ TEST_F(SheetAtFirstShow, WindowLevelStateIsZeroExceptTheBudget)
     EXPECT_EQ(form.CPs_left, 5);
     EXPECT_EQ(form.check_ok, 0);
 
-    const std::int16_t Form1::*stat_counters[] = {
-        &Form1::cpstat_strength,     &Form1::cpstat_constitution, &Form1::cpstat_dexterity,
-        &Form1::cpstat_charisma,     &Form1::cpstat_intelligence, &Form1::cpstat_willpower,
-        &Form1::cpstat_perception,   &Form1::cpstat_beauty,       &Form1::cpstat_hitpoints,
-        &Form1::cpstat_fatigue,
-    };
-    for (auto counter : stat_counters)
-        EXPECT_EQ(form.*counter, 0);
-
-    const float Form1::*skill_counters[] = {
-        &Form1::CPspent_bow,      &Form1::CPspent_dodge,     &Form1::CPspent_melee,
-        &Form1::CPspent_throwing, &Form1::CPspent_backstab,  &Form1::CPspent_pickpocket,
-        &Form1::CPspent_prowling, &Form1::CPspent_spottrap,  &Form1::CPspent_gambling,
-        &Form1::CPspent_haggle,   &Form1::CPspent_heal,      &Form1::CPspent_persuasion,
-        &Form1::CPspent_repair,   &Form1::CPspent_firearms,  &Form1::CPspent_picklocks,
-        &Form1::CPspent_adtraps,
-    };
-    for (auto counter : skill_counters)
-        EXPECT_EQ(form.*counter, 0.0f);
+    for (const StatButtonRow& row : stat_button_table)
+        EXPECT_EQ(form.*row.cpstat, 0) << layout_of(row.stat).name;
+    for (int s = 0; s < skill_count; ++s)
+        EXPECT_EQ(skill_counter(form, s), 0.0f) << "skill " << s;
 
     for (const auto& college : form.spells_owned)
         for (std::int16_t bought : college)

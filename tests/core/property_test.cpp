@@ -13,6 +13,7 @@
 
 #include "form/sheet_number.h"
 #include "invariants.h"
+#include "tables/stat_skill.h"
 
 namespace velmora::test {
 namespace {
@@ -66,12 +67,12 @@ struct Outcome {
     Reach reach;
 };
 
-float skill_points(const Form1& f)
+float skill_points(Form1& f)
 {
-    return f.CPspent_bow + f.CPspent_dodge + f.CPspent_melee + f.CPspent_throwing + f.CPspent_backstab +
-           f.CPspent_pickpocket + f.CPspent_prowling + f.CPspent_spottrap + f.CPspent_gambling + f.CPspent_haggle +
-           f.CPspent_heal + f.CPspent_persuasion + f.CPspent_repair + f.CPspent_firearms + f.CPspent_picklocks +
-           f.CPspent_adtraps;
+    float sum = 0;
+    for (int s = 0; s < skill_count; ++s)
+        sum += skill_counter(f, s);
+    return sum;
 }
 
 Outcome replay(const std::vector<Event>& events, const std::string& folder)
@@ -85,7 +86,7 @@ Outcome replay(const std::vector<Event>& events, const std::string& folder)
     }
     const Form1& f = session.form;
     for (std::size_t i = 0; i < events.size(); ++i) {
-        const float skills_before = skill_points(f);
+        const float skills_before = skill_points(session.form);
         const std::size_t purchases_before = std::size_t(f.purchased.ListCount());
         const auto spells_before = f.spells_owned;
         const auto tech_before = f.tech_owned;
@@ -106,7 +107,7 @@ Outcome replay(const std::vector<Event>& events, const std::string& folder)
             for (std::size_t p = 4; p < 7; ++p)
                 r.deep_schematics += tech_before[d][p] == 0 && f.tech_owned[d][p] == -1;
         const bool click = events[i].kind == EventKind::Click;
-        r.refunds += click && skills_before > 0 && skill_points(f) == 0;
+        r.refunds += click && skills_before > 0 && skill_points(session.form) == 0;
         r.clears += click && events[i].control == Id::Clear && purchases_before > 0;
         if (session.ended()) {
             r.ended = true;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "expected.h"
 #include "fixture.h"
 #include "form/utf8.h"
 #include "sheet/layout.h"
@@ -15,10 +16,6 @@
 
 namespace velmora::test {
 namespace {
-
-constexpr std::array<const char*, 12> shown_race_order{
-    "Dwarf/male",     "Elf/female",     "Elf/male",      "Gnome/male",    "Half-Elf/female", "Half-Elf/male",
-    "Halfling/male",  "Half-Ogre/male", "Half-Orc/female", "Half-Orc/male", "Human/female",   "Human/male"};
 
 // ---- Start-up and the list ----
 
@@ -110,7 +107,7 @@ struct RaceExpectation {
     int hitpoints, fatigue;
     std::array<int, 8> stats; // ST, DX, CN, BE, IN, WP, PE, CH
     const char* colours;      // per statistic: g green, r red, n neutral
-    std::vector<std::pair<Id, const char*>> skills; // the non-zero ones
+    SkillTexts skills; // the non-zero ones
     const char* speed;
     const char* acadj;
     const char* damage;
@@ -118,11 +115,6 @@ struct RaceExpectation {
     const char* description_start;
     std::size_t description_length;
 };
-
-std::vector<std::pair<Id, const char*>> tech(const char* value)
-{
-    return {{Id::repair, value}, {Id::firearms, value}, {Id::picklocks, value}, {Id::adtraps, value}};
-}
 
 // clang-format off
 const RaceExpectation race_rows[] = {
@@ -173,14 +165,9 @@ TEST_P(RaceApplied, RestartsTheSheetWithTheRowsValues)
         EXPECT_EQ(text(adjusted_fields[s]), std::to_string(row.stats[s])) << name;
         EXPECT_EQ(back(adjusted_fields[s]), colour_of(row.colours[s])) << name;
     }
-    for (const SkillRow& skill : skill_table) {
-        const char* expected = "0";
-        for (const auto& [id, value] : row.skills)
-            if (id == skill.field)
-                expected = value;
-        EXPECT_EQ(text(skill.field), expected) << layout_of(skill.field).name;
+    expect_skills(row.skills);
+    for (const SkillRow& skill : skill_table)
         EXPECT_EQ(back(skill.field), form.normal_backcolor) << layout_of(skill.field).name;
-    }
     EXPECT_EQ(back(Id::hitpoints), form.normal_backcolor);
     EXPECT_EQ(back(Id::fatigue), form.normal_backcolor);
 
@@ -201,11 +188,8 @@ TEST_P(RaceApplied, RestartsTheSheetWithTheRowsValues)
     for (const auto& discipline : form.tech_owned)
         for (std::int16_t entry : discipline)
             EXPECT_EQ(entry, 0);
-    for (std::int16_t counter : {form.cpstat_strength, form.cpstat_constitution, form.cpstat_dexterity,
-                                 form.cpstat_charisma, form.cpstat_intelligence, form.cpstat_willpower,
-                                 form.cpstat_perception, form.cpstat_beauty, form.cpstat_hitpoints,
-                                 form.cpstat_fatigue})
-        EXPECT_EQ(counter, 0);
+    for (const StatButtonRow& stat : stat_button_table)
+        EXPECT_EQ(form.*stat.cpstat, 0) << layout_of(stat.stat).name;
     for (int s = 0; s < skill_count; ++s)
         EXPECT_EQ(skill_counter(form, s), 0.0f) << "skill " << s;
     for (Id base : {Id::Strength, Id::Dexterity, Id::Constitution, Id::Beauty, Id::Intelligence, Id::Willpower,

@@ -5,12 +5,16 @@
 #include <ostream>
 #include <string>
 
+#include "expected.h"
 #include "fixture.h"
 #include "form/colour.h"
 #include "sheet/form1.h"
 
 namespace velmora {
 namespace {
+
+using test::ExpectedSkill;
+using test::expected_skills;
 
 constexpr const char* cap_message = "you can't raise this skill any higher";
 constexpr const char* dexterity_message = "You must raise your Dexterity first";
@@ -138,41 +142,13 @@ TEST_F(SkillButtons, WithDexterityNineBowStopsAtTwo)
 
 // ---- Every skill: its statistic, its name in the refusal, its own counter ----
 
-struct SkillRowCase {
-    const char* caption;
-    Id plus, minus, field, adjusted;
-    float Form1::*counter;
-    const char* statistic;
-};
-
-// clang-format off
-const SkillRowCase skill_rows[] = {
-    {"Bow",              Id::bow_plus,        Id::bow_minus,        Id::bow,        Id::Adjdexterity,    &Form1::CPspent_bow,        "Dexterity"},
-    {"Dodge",            Id::dodge_plus,      Id::dodge_minus,      Id::dodge,      Id::Adjdexterity,    &Form1::CPspent_dodge,      "Dexterity"},
-    {"Melee",            Id::melee_plus,      Id::melee_minus,      Id::melee,      Id::Adjdexterity,    &Form1::CPspent_melee,      "Dexterity"},
-    {"Throwing",         Id::throwing_plus,   Id::throwing_minus,   Id::throwing,   Id::Adjdexterity,    &Form1::CPspent_throwing,   "Dexterity"},
-    {"Backstab",         Id::backstab_plus,   Id::backstab_minus,   Id::backstab,   Id::Adjdexterity,    &Form1::CPspent_backstab,   "Dexterity"},
-    {"Pick Pocket",      Id::pickpocket_plus, Id::pickpocket_minus, Id::pickpocket, Id::Adjdexterity,    &Form1::CPspent_pickpocket, "Dexterity"},
-    {"Prowling",         Id::prowling_plus,   Id::prowling_minus,   Id::prowling,   Id::Adjperception,   &Form1::CPspent_prowling,   "Perception"},
-    {"Spot Trap",        Id::spottrap_plus,   Id::spottrap_minus,   Id::spottrap,   Id::Adjperception,   &Form1::CPspent_spottrap,   "Perception"},
-    {"Gambling",         Id::Gambling_plus,   Id::Gambling_minus,   Id::gambling,   Id::Adjintelligence, &Form1::CPspent_gambling,   "Intelligence"},
-    {"Haggle",           Id::Haggle_plus,     Id::Haggle_minus,     Id::haggle,     Id::Adjwillpower,    &Form1::CPspent_haggle,     "Willpower"},
-    {"Heal",             Id::Heal_plus,       Id::Heal_minus,       Id::heal,       Id::Adjintelligence, &Form1::CPspent_heal,       "Intelligence"},
-    {"Persuasion",       Id::Persausion_plus, Id::Persausion_minus, Id::persuasion, Id::Adjcharisma,     &Form1::CPspent_persuasion, "Charisma"},
-    {"Repair",           Id::Repair_plus,     Id::Repair_minus,     Id::repair,     Id::Adjintelligence, &Form1::CPspent_repair,     "Intelligence"},
-    {"FireArms",         Id::Firearms_plus,   Id::Firearms_minus,   Id::firearms,   Id::Adjdexterity,    &Form1::CPspent_firearms,   "Dexterity"},
-    {"Pick Locks",       Id::Picklocks_plus,  Id::Picklocks_minus,  Id::picklocks,  Id::Adjdexterity,    &Form1::CPspent_picklocks,  "Dexterity"},
-    {"Arm/Disarm Traps", Id::ADTraps_plus,    Id::ADTraps_minus,    Id::adtraps,    Id::Adjperception,   &Form1::CPspent_adtraps,    "Perception"},
-};
-// clang-format on
-
 const Id adjusted_statistics[] = {Id::Adjstrength,     Id::Adjdexterity, Id::Adjconstitution, Id::Adjbeauty,
                                   Id::Adjintelligence, Id::Adjwillpower, Id::Adjperception,   Id::Adjcharisma};
 
 TEST_F(SkillButtons, EachSkillNamesAndReadsItsOwnStatistic)
 {
-    for (const SkillRowCase& row : skill_rows) {
-        SCOPED_TRACE(row.caption);
+    for (const ExpectedSkill& row : expected_skills) {
+        SCOPED_TRACE(row.counter_name);
         Form1 f;
         f.Form_Load();
         for (Id id : adjusted_statistics)
@@ -199,8 +175,8 @@ TEST_F(SkillButtons, EachPurchaseAndSaleMovesTheBudgetByOneInStep)
     expect_budget(16);
 
     int cps = 16;
-    for (const SkillRowCase& row : skill_rows) {
-        SCOPED_TRACE(row.caption);
+    for (const ExpectedSkill& row : expected_skills) {
+        SCOPED_TRACE(row.counter_name);
         click(row.plus);
         --cps;
         expect_budget(cps);
@@ -213,8 +189,8 @@ TEST_F(SkillButtons, EachPurchaseAndSaleMovesTheBudgetByOneInStep)
     EXPECT_EQ(text(Id::message_window), "No CPs left");
     expect_budget(0);
 
-    for (const SkillRowCase& row : skill_rows) {
-        SCOPED_TRACE(row.caption);
+    for (const ExpectedSkill& row : expected_skills) {
+        SCOPED_TRACE(row.counter_name);
         click(row.minus);
         ++cps;
         expect_budget(cps);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "expected.h"
 #include "fixture.h"
 #include "form/colour.h"
 #include "form/sheet_number.h"
@@ -65,25 +66,14 @@ const Item items[] = {
 // clang-format on
 const std::size_t statistic_count = 8; // the first eight items have a base field with its cap
 
-const float Form1::*const skill_counters[] = {
-    &Form1::CPspent_bow,      &Form1::CPspent_dodge,    &Form1::CPspent_melee,    &Form1::CPspent_throwing,
-    &Form1::CPspent_backstab, &Form1::CPspent_pickpocket, &Form1::CPspent_prowling, &Form1::CPspent_spottrap,
-    &Form1::CPspent_gambling, &Form1::CPspent_haggle,   &Form1::CPspent_heal,     &Form1::CPspent_persuasion,
-    &Form1::CPspent_repair,   &Form1::CPspent_firearms, &Form1::CPspent_picklocks, &Form1::CPspent_adtraps,
-};
-
-const Id skill_fields[] = {Id::bow,      Id::dodge,    Id::melee,      Id::throwing, Id::backstab, Id::pickpocket,
-                           Id::prowling, Id::spottrap, Id::gambling,   Id::haggle,   Id::heal,     Id::persuasion,
-                           Id::repair,   Id::firearms, Id::picklocks,  Id::adtraps};
-
 class StatisticButtons : public test::LoadedForm {
 protected:
     void expect_no_skill_points_bought()
     {
-        for (std::size_t s = 0; s < std::size(skill_counters); ++s) {
-            SCOPED_TRACE(std::string(layout_of(skill_fields[s]).name));
-            EXPECT_EQ(form.*skill_counters[s], 0.0f);
-            EXPECT_EQ(back(skill_fields[s]), form.normal_backcolor);
+        for (const test::ExpectedSkill& skill : test::expected_skills) {
+            SCOPED_TRACE(skill.counter_name);
+            EXPECT_EQ(form.*skill.counter, 0.0f);
+            EXPECT_EQ(back(skill.field), form.normal_backcolor);
         }
     }
     std::set<std::string> with_follow_up(const Item& item, std::initializer_list<Id> ids)
@@ -441,8 +431,8 @@ TEST_F(StatisticButtons, BudgetBalancesOverAnySequenceOfClicks)
         for (const Item& item : items)
             spent += form.*item.counter;
         float skills_spent = 0;
-        for (auto counter : skill_counters)
-            skills_spent += form.*counter;
+        for (const test::ExpectedSkill& skill : test::expected_skills)
+            skills_spent += form.*skill.counter;
         ASSERT_EQ(form.CPs_left + spent + int(skills_spent), 5 + granted);
 
         for (std::size_t i = 0; i < statistic_count; ++i) {
@@ -452,8 +442,8 @@ TEST_F(StatisticButtons, BudgetBalancesOverAnySequenceOfClicks)
             ASSERT_EQ(text(item.stat), std::to_string(base)) << item.name;
             ASSERT_EQ(text(item.adj), std::to_string(base)) << item.name;
         }
-        for (std::size_t s = 0; s < std::size(skill_counters); ++s)
-            ASSERT_EQ(number_of(text(skill_fields[s])), form.*skill_counters[s]);
+        for (const test::ExpectedSkill& skill : test::expected_skills)
+            ASSERT_EQ(number_of(text(skill.field)), form.*skill.counter) << skill.counter_name;
 
         const int levels = 2 * (level - 1);
         ASSERT_EQ(text(Id::hitpoints), std::to_string(30 + 2 * form.cpstat_strength + form.cpstat_willpower +
