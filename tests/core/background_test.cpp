@@ -7,8 +7,8 @@
 
 #include "expected.h"
 #include "fixture.h"
-#include "form/utf8.h"
 #include "sheet/layout.h"
+#include "table_rows.h"
 #include "tables/skill_table.h"
 #include "tables/stat_skill.h"
 
@@ -133,8 +133,6 @@ struct BackgroundExpectation {
     const char* caption;
     std::vector<Mod> stats;
     SkillTexts skills;
-    const char* description_start;
-    std::size_t description_length;
 };
 
 SkillTexts combat(const char* value)
@@ -144,62 +142,45 @@ SkillTexts combat(const char* value)
 
 // clang-format off
 const BackgroundExpectation background_rows[] = {
-    {0,  "No Background", "None", {}, {}, "No significant background", 25},
-    {1,  "Apprentice to a Shopkeeper", "apprentice to a shopkeeper", {{DX, -1}}, {{Id::haggle, "0.25"}},
-         "Spending your whole childhood inside a", 107},
-    {2,  "Army Training", "army training", {{DX, -1}, {ST, 1}}, {{Id::bow, "0.25"}, {Id::melee, "0.25"}},
-         "You recieved some Army training during", 202},
-    {3,  "Beat with an Ugly Stick", "Beat with an Ugly Stick", {{ST, 2}, {DX, 2}, {BE, -6}}, combat("0.25"),
-         "You are Ugly. There is just", 415},
-    {4,  "Bookworm", "Bookworm", {{IN, 1}, {PE, -1}}, {}, "You have spent most of your", 145},
-    {5,  "Born Under a Sign", "Born Under a Sign", {}, {}, "You were born during an astronomical", 146},
-    {6,  "Bully", "Bully", {{ST, 1}, {IN, -1}}, {}, "You were the class bully, big", 198},
-    {7,  "Charlatan's Protege", "Charlatan's Protege", {{CH, 6}, {ST, -2}, {CN, -2}}, combat("-0.25"),
-         "Having been convinced by a travelling", 276},
-    {8,  "Child of a Hero", "Child of a Hero", {}, {}, "You start with your father's Magick", 182},
-    {9,  "Clanless Dwarf", "Clanless Dwarf", {}, tech("-0.5"), "Your parents did not belong to", 170},
-    {10, "Debutante", "Debutante", {{BE, 3}, {CH, 3}, {ST, -1}, {DX, -1}}, combat("-0.5"),
-         "Your family is one of the", 257},
-    {11, "Disenfranchised Gnome", "Disenfranchised Gnome", {{ST, 1}}, {{Id::haggle, "-0.5"}},
-         "You are not a part of", 168},
-    {12, "Elvish Blood", "Elvish Blood", {{DX, 1}}, tech("-0.5"), "Your fathers's great-grandmother was an Elf.", 177},
-    {13, "Extreme Personality", "Extreme Personality", {}, {}, "You possess an extreme personality. People", 125},
-    {14, "Factory Escapee", "Factory Escapee", {{ST, 1}}, {}, "You were a slave in a", 110},
+    {0,  "No Background", "None", {}, {}},
+    {1,  "Apprentice to a Shopkeeper", "apprentice to a shopkeeper", {{DX, -1}}, {{Id::haggle, "0.25"}}},
+    {2,  "Army Training", "army training", {{DX, -1}, {ST, 1}}, {{Id::bow, "0.25"}, {Id::melee, "0.25"}}},
+    {3,  "Beat with an Ugly Stick", "Beat with an Ugly Stick", {{ST, 2}, {DX, 2}, {BE, -6}}, combat("0.25")},
+    {4,  "Bookworm", "Bookworm", {{IN, 1}, {PE, -1}}, {}},
+    {5,  "Born Under a Sign", "Born Under a Sign", {}, {}},
+    {6,  "Bully", "Bully", {{ST, 1}, {IN, -1}}, {}},
+    {7,  "Charlatan's Protege", "Charlatan's Protege", {{CH, 6}, {ST, -2}, {CN, -2}}, combat("-0.25")},
+    {8,  "Child of a Hero", "Child of a Hero", {}, {}},
+    {9,  "Clanless Dwarf", "Clanless Dwarf", {}, tech("-0.5")},
+    {10, "Debutante", "Debutante", {{BE, 3}, {CH, 3}, {ST, -1}, {DX, -1}}, combat("-0.5")},
+    {11, "Disenfranchised Gnome", "Disenfranchised Gnome", {{ST, 1}}, {{Id::haggle, "-0.5"}}},
+    {12, "Elvish Blood", "Elvish Blood", {{DX, 1}}, tech("-0.5")},
+    {13, "Extreme Personality", "Extreme Personality", {}, {}},
+    {14, "Factory Escapee", "Factory Escapee", {{ST, 1}}, {}},
     {15, "Feral Child", "Feral Child", {{DX, 3}, {IN, -6}},
-         {{Id::prowling, "0.25"}, {Id::pickpocket, "0.25"}, {Id::persuasion, "-0.25"}, {Id::haggle, "-0.25"}},
-         "As an infant, your parents abandoned", 448},
-    {16, "Foppish Elf", "Foppish Elf", {{DX, -1}}, {{Id::persuasion, "0.5"}}, "Raised in the city, you lose", 101},
-    {17, "Freed Bodyguard", "Freed Bodyguard", {{IN, -1}}, {}, "Your Gnomish master recently died, and", 204},
-    {18, "Halfling Orphan", "Halfling Orphan", {{IN, -1}}, {{Id::pickpocket, "0.5"}},
-         "Abandoned in a large city as", 174},
-    {19, "Hyperactive", "Hyperactive", {{DX, 1}, {CH, -1}}, {}, "You are constantly busy. Your Dexterity", 124},
-    {20, "Inheritance", "Inheritance", {{WP, -1}}, {}, "You were orphaned as a young", 209},
-    {21, "Lady 's Man", "Lady's Man", {{BE, 6}, {CH, -3}, {ST, -2}, {DX, -1}}, combat("-0.25"),
-         "Women swoon whenever they are near", 233},
-    {22, "Professional Knife Tosser", "Professional Knife Tosser", {{PE, -1}}, {{Id::throwing, "0.25"}},
-         "You used to work as a", 174},
-    {23, "Raised by Elves", "Raised by Elves", {}, tech("-0.25"), "You start with a wonderful suit", 102},
-    {24, "Raised by Monks", "Raised by Monks", {{PE, 1}}, {}, "Piety has its advantages and disadvantages.", 172},
-    {25, "Raised by Orcs", "Raised by Orcs", {{ST, 2}, {PE, 2}, {CH, -6}}, combat("0.25"),
-         "You were a runaway orphan, homless", 349},
-    {26, "Raised in the Pits", "Raised in the Pits", {{ST, 2}, {DX, 2}, {IN, -6}}, combat("0.25"),
-         "Being a veteran in the local", 216},
-    {27, "Raised by Snake Handlers", "Raised by Snake Handlers", {{BE, -1}}, {}, "You recieve a 20% increase in", 150},
-    {28, "Ran Away with the Circus", "Ran Away with the Circus", {{ST, 6}, {IN, -2}, {WP, -3}, {PE, -1}}, {},
-         "Having run away with a local", 219},
-    {29, "Rare Half-Ogre Birth", "Rare Half-Ogre Birth", {{IN, 2}, {CN, -1}, {ST, -1}}, {},
-         "You were born to a human", 247},
-    {30, "Sent to Charm School", "Sent to Charm School", {{BE, 1}, {CH, 1}, {IN, -1}, {ST, -1}}, {},
-         "Instead of a general education, you", 163},
-    {31, "Sheltered Childhood", "Sheltered Childhood", {{ST, -6}, {IN, 2}, {WP, 2}, {PE, 1}}, {},
-         "You were cooed and coddled incessantly", 217},
-    {32, "Sickly", "Sickly", {{IN, 6}, {ST, -2}, {CN, -4}, {DX, -1}}, {}, "Mother Nature can be a harsh", 272},
-    {33, "Special Person", "Special Person", {{IN, -2}}, {}, "You have suffered congenital brain damage.", 115},
-    {34, "Suppressed Orcish Looks", "Suppressed Orcish Looks", {{BE, 1}, {CH, -1}}, {}, "You do not really look very", 136},
-    {35, "Tough Hide", "Tough Hide", {{BE, -1}}, {}, "You were born with thick, brutish", 139},
-    {36, "Troll Offspring", "Troll Offspring", {{BE, -4}, {CH, -4}, {ST, 2}, {CN, 2}, {DX, 1}}, {},
-         "The gods frowned upon you when", 339},
-    {37, "Wild half - ogre", "Wild half-ogre", {{WP, 1}, {CH, -1}}, {}, "You were born to an Ogre", 204},
+         {{Id::prowling, "0.25"}, {Id::pickpocket, "0.25"}, {Id::persuasion, "-0.25"}, {Id::haggle, "-0.25"}}},
+    {16, "Foppish Elf", "Foppish Elf", {{DX, -1}}, {{Id::persuasion, "0.5"}}},
+    {17, "Freed Bodyguard", "Freed Bodyguard", {{IN, -1}}, {}},
+    {18, "Halfling Orphan", "Halfling Orphan", {{IN, -1}}, {{Id::pickpocket, "0.5"}}},
+    {19, "Hyperactive", "Hyperactive", {{DX, 1}, {CH, -1}}, {}},
+    {20, "Inheritance", "Inheritance", {{WP, -1}}, {}},
+    {21, "Lady 's Man", "Lady's Man", {{BE, 6}, {CH, -3}, {ST, -2}, {DX, -1}}, combat("-0.25")},
+    {22, "Professional Knife Tosser", "Professional Knife Tosser", {{PE, -1}}, {{Id::throwing, "0.25"}}},
+    {23, "Raised by Elves", "Raised by Elves", {}, tech("-0.25")},
+    {24, "Raised by Monks", "Raised by Monks", {{PE, 1}}, {}},
+    {25, "Raised by Orcs", "Raised by Orcs", {{ST, 2}, {PE, 2}, {CH, -6}}, combat("0.25")},
+    {26, "Raised in the Pits", "Raised in the Pits", {{ST, 2}, {DX, 2}, {IN, -6}}, combat("0.25")},
+    {27, "Raised by Snake Handlers", "Raised by Snake Handlers", {{BE, -1}}, {}},
+    {28, "Ran Away with the Circus", "Ran Away with the Circus", {{ST, 6}, {IN, -2}, {WP, -3}, {PE, -1}}, {}},
+    {29, "Rare Half-Ogre Birth", "Rare Half-Ogre Birth", {{IN, 2}, {CN, -1}, {ST, -1}}, {}},
+    {30, "Sent to Charm School", "Sent to Charm School", {{BE, 1}, {CH, 1}, {IN, -1}, {ST, -1}}, {}},
+    {31, "Sheltered Childhood", "Sheltered Childhood", {{ST, -6}, {IN, 2}, {WP, 2}, {PE, 1}}, {}},
+    {32, "Sickly", "Sickly", {{IN, 6}, {ST, -2}, {CN, -4}, {DX, -1}}, {}},
+    {33, "Special Person", "Special Person", {{IN, -2}}, {}},
+    {34, "Suppressed Orcish Looks", "Suppressed Orcish Looks", {{BE, 1}, {CH, -1}}, {}},
+    {35, "Tough Hide", "Tough Hide", {{BE, -1}}, {}},
+    {36, "Troll Offspring", "Troll Offspring", {{BE, -4}, {CH, -4}, {ST, 2}, {CN, 2}, {DX, 1}}, {}},
+    {37, "Wild half - ogre", "Wild half-ogre", {{WP, 1}, {CH, -1}}, {}},
 };
 // clang-format on
 
@@ -232,12 +213,7 @@ TEST_P(EveryBackground, StandsAtItsPositionAndAppliesItsModifiersToHumanMale)
     EXPECT_EQ(text(Id::Carryweight), std::to_string(expected[ST] * 500));
 
     // The user's click before the double click left the description in the pane.
-    const std::string& pane = text(Id::background_explanations);
-    EXPECT_EQ(pane.rfind(row.description_start, 0), 0u) << pane;
-    EXPECT_EQ(character_count(pane), row.description_length);
-    ASSERT_FALSE(pane.empty());
-    EXPECT_NE(pane.back(), ' ');
-    EXPECT_EQ(pane.find('\n'), std::string::npos);
+    EXPECT_EQ(text(Id::background_explanations), background_row(row.pos).description);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryBackground, ::testing::ValuesIn(background_rows),
@@ -305,7 +281,7 @@ TEST_F(BackgroundApplied, RaceDoubleClickUndoesTheBackgroundAndShowsEntryZero)
 
     EXPECT_EQ(text(Id::Current_background), "None");
     EXPECT_EQ(form.control(Id::Background_Selection).ListIndex(), 0);
-    EXPECT_EQ(text(Id::background_explanations), "No significant background");
+    EXPECT_EQ(text(Id::background_explanations), background_row(0).description);
     for (Id adjusted : adjusted_fields) {
         EXPECT_EQ(text(adjusted), "8") << layout_of(adjusted).name;
         EXPECT_EQ(back(adjusted), form.normal_backcolor) << layout_of(adjusted).name;
@@ -318,13 +294,13 @@ TEST_F(BackgroundApplied, RaceDoubleClickShowsEntryZeroAlsoWhenItWasAlreadySelec
 {
     form.Select(Id::Background_Selection, 0);
     form.Select(Id::Race_Selection, Gnome); // the pane now holds the race's description
-    ASSERT_NE(text(Id::background_explanations), "No significant background");
+    ASSERT_NE(text(Id::background_explanations), background_row(0).description);
 
     form.Select(Id::Race_Selection, Halfling);
     form.DblClick(Id::Race_Selection);
 
     EXPECT_EQ(form.control(Id::Background_Selection).ListIndex(), 0);
-    EXPECT_EQ(text(Id::background_explanations), "No significant background");
+    EXPECT_EQ(text(Id::background_explanations), background_row(0).description);
     EXPECT_EQ(text(Id::Current_background), "None");
 }
 

@@ -9,6 +9,7 @@
 #include "form/colour.h"
 #include "sheet/form1.h"
 #include "sheet/stat_table.h"
+#include "table_rows.h"
 #include "tables/stat_skill.h"
 
 namespace velmora {
@@ -44,16 +45,11 @@ TEST_F(SheetAtFirstShow, BackgroundListKeepsTableOrderWithEntryZeroSelected)
 
 TEST_F(SheetAtFirstShow, MagickPanelShowsConveyanceWithNoSpellSelected)
 {
-    const Items colleges{"Conveyance", "Divination ", "Air ",       "Earth",
-                         "Fire",       "Water",       "Force",      "Mental",
-                         "Meta",       "Morphing",    "Nature",     "Black Necromantic",
-                         "White Necromantic", "Phantasm", "Summoning", "Temporal"};
-    EXPECT_EQ(c(Id::Magick_list).items, colleges);
+    EXPECT_EQ(c(Id::Magick_list).items, test::college_names());
     EXPECT_EQ(c(Id::Magick_list).ListIndex(), 0);
     EXPECT_TRUE(c(Id::Magick_list).visible);
 
-    const Items conveyance{"Unseen Force", "Unlocking Cantrip", "Shadow Shift", "Spatial Distortion", "Teleport"};
-    EXPECT_EQ(c(Id::Spell_list).items, conveyance);
+    EXPECT_EQ(c(Id::Spell_list).items, test::spell_names(0));
     EXPECT_EQ(c(Id::Spell_list).ListIndex(), -1);
     EXPECT_TRUE(c(Id::Spell_list).visible);
 
@@ -63,15 +59,11 @@ TEST_F(SheetAtFirstShow, MagickPanelShowsConveyanceWithNoSpellSelected)
 
 TEST_F(SheetAtFirstShow, TechListsAreFilledButHidden)
 {
-    const Items disciplines{"Chemistry",  "Electrical", "Explosives", "Gun -Smithing",
-                            "Herbology",  "Mechanical", "Smithy",     "Therapeutics"};
-    EXPECT_EQ(c(Id::Tech_list).items, disciplines);
+    EXPECT_EQ(c(Id::Tech_list).items, test::discipline_names());
     EXPECT_EQ(c(Id::Tech_list).ListIndex(), 0);
     EXPECT_FALSE(c(Id::Tech_list).visible);
 
-    const Items chemistry{"Charges",        "Poison",       "Fuel",       "Potion of Paralysis",
-                          "Corrosive Acid", "Animal Scent", "Animal Lure"};
-    EXPECT_EQ(c(Id::Schematic_list).items, chemistry);
+    EXPECT_EQ(c(Id::Schematic_list).items, test::schematic_names(0));
     EXPECT_EQ(c(Id::Schematic_list).ListIndex(), -1);
     EXPECT_FALSE(c(Id::Schematic_list).visible);
 }
@@ -86,7 +78,7 @@ TEST_F(SheetAtFirstShow, PurchasedListIsEmpty)
 // click step then replaces it. Both college and discipline click steps empty the message line.
 TEST_F(SheetAtFirstShow, DescriptionPaneShowsBackgroundZeroAndMessageLineIsEmpty)
 {
-    EXPECT_EQ(text(Id::background_explanations), "No significant background");
+    EXPECT_EQ(text(Id::background_explanations), test::background_row(0).description);
     EXPECT_EQ(text(Id::message_window), "");
 }
 

@@ -8,9 +8,10 @@
 
 #include "expected.h"
 #include "fixture.h"
-#include "form/utf8.h"
 #include "sheet/layout.h"
+#include "sheet/stat_table.h"
 #include "snapshot.h"
+#include "table_rows.h"
 #include "tables/skill_table.h"
 #include "tables/stat_skill.h"
 
@@ -46,7 +47,7 @@ TEST_F(RaceList, HumanMaleRightAfterStartUpChangesOnlyBackgroundCaptionAndDerive
     EXPECT_EQ(text(Id::ACadj), "-2");
     EXPECT_EQ(text(Id::Damagebonus), "-1");
     EXPECT_EQ(text(Id::Carryweight), "4000");
-    EXPECT_EQ(text(Id::background_explanations), "No significant background");
+    EXPECT_EQ(text(Id::background_explanations), background_row(0).description);
 }
 
 // ---- A sheet full of purchases ----
@@ -112,36 +113,34 @@ struct RaceExpectation {
     const char* acadj;
     const char* damage;
     const char* carry;
-    const char* description_start;
-    std::size_t description_length;
 };
 
 // clang-format off
 const RaceExpectation race_rows[] = {
     {0,  "Dwarf",           32, 32, {9, 7, 9, 8, 8, 8, 8, 7},   "grgnnnnr", tech("0.5"),
-         "7", "-3", "0", "4500", "Dwarves - The character gains +1", 633},
+         "7", "-3", "0", "4500"},
     {1,  "Elf/female",      27, 29, {6, 9, 7, 9, 8, 9, 8, 8},   "rgrgngnn", tech("-0.5"),
-         "9", "-1", "-2", "3000", "Elves - The character gains +1", 516},
+         "9", "-1", "-2", "3000"},
     {2,  "Elf/male",        29, 27, {7, 9, 6, 9, 8, 9, 8, 8},   "rgrgngnn", tech("-0.5"),
-         "9", "-1", "-1", "3500", "Elves - The character gains +1", 516},
+         "9", "-1", "-1", "3500"},
     {3,  "Gnome",           32, 28, {8, 8, 6, 8, 8, 10, 8, 8},  "nnrnngnn", {{Id::haggle, "0.5"}},
-         "8", "-2", "-1", "4000", "Gnomes - The character gains +2", 619},
+         "8", "-2", "-1", "4000"},
     {4,  "Half-Elf/female", 28, 30, {7, 9, 8, 9, 8, 8, 8, 8},   "rgngnnnn", tech("-0.25"),
-         "9", "-1", "-1", "3500", "Half-Elves - The character gains +1", 608},
+         "9", "-1", "-1", "3500"},
     {5,  "Half-Elf/male",   30, 28, {8, 9, 7, 9, 8, 8, 8, 8},   "ngrgnnnn", tech("-0.25"),
-         "9", "-1", "-1", "4000", "Half-Elves - The character gains +1", 608},
+         "9", "-1", "-1", "4000"},
     {6,  "Halfling",        24, 30, {5, 10, 8, 8, 8, 8, 8, 8},  "rgnnnnnn", {{Id::dodge, "0.25"}, {Id::prowling, "0.5"}},
-         "10", "0", "-2", "2500", "Halfings - The character gains +2", 676},
+         "10", "0", "-2", "2500"},
     {7,  "Half-Ogre",       38, 30, {12, 8, 8, 7, 4, 8, 8, 8},  "gnnrrnnn", {{Id::prowling, "-0.5"}},
-         "8", "-2", "2", "6000", "Half-Ogres - The character gains +4", 639},
+         "8", "-2", "2", "6000"},
     {8,  "Half-Orc/female", 30, 34, {8, 8, 10, 6, 8, 8, 8, 6},  "nngrnnnr", {{Id::melee, "0.5"}, {Id::dodge, "0.5"}},
-         "8", "-2", "-1", "4000", "Half-Orcs - The character gains +1", 825},
+         "8", "-2", "-1", "4000"},
     {9,  "Half-Orc/male",   32, 32, {9, 8, 9, 6, 8, 8, 8, 6},   "gngrnnnr", {{Id::melee, "0.5"}, {Id::dodge, "0.5"}},
-         "8", "-2", "0", "4500", "Half-Orcs - The character gains +1", 825},
+         "8", "-2", "0", "4500"},
     {10, "Human/female",    28, 32, {7, 8, 9, 8, 8, 8, 8, 8},   "rngnnnnn", {},
-         "8", "-2", "-1", "3500", "Humans - have no special modifiers", 630},
+         "8", "-2", "-1", "3500"},
     {11, "Human/male",      30, 30, {8, 8, 8, 8, 8, 8, 8, 8},   "nnnnnnnn", {},
-         "8", "-2", "-1", "4000", "Humans - have no special modifiers", 630},
+         "8", "-2", "-1", "4000"},
 };
 // clang-format on
 
@@ -200,7 +199,7 @@ TEST_P(RaceApplied, RestartsTheSheetWithTheRowsValues)
     // No background; the list back at entry 0 with its description in the pane.
     EXPECT_EQ(text(Id::Current_background), "None");
     EXPECT_EQ(form.control(Id::Background_Selection).ListIndex(), 0);
-    EXPECT_EQ(text(Id::background_explanations), "No significant background");
+    EXPECT_EQ(text(Id::background_explanations), background_row(0).description);
 
     // What the restart leaves alone.
     EXPECT_EQ(text(Id::PCname), "Brannoc");
@@ -240,12 +239,7 @@ TEST_P(RaceApplied, SingleClickOnlyShowsTheDescription)
     const Snapshot after(form);
     EXPECT_EQ(changed_controls(before, after), (std::set<std::string>{"Race_Selection", "background_explanations"}));
     EXPECT_EQ(before.window, after.window);
-    const std::string& pane = text(Id::background_explanations);
-    EXPECT_EQ(pane.rfind(row.description_start, 0), 0u) << pane;
-    EXPECT_EQ(character_count(pane), row.description_length);
-    ASSERT_FALSE(pane.empty());
-    EXPECT_EQ(pane.back(), ' ');
-    EXPECT_EQ(pane.find('\n'), std::string::npos);
+    EXPECT_EQ(text(Id::background_explanations), race_row(row.pos).description);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, RaceApplied, ::testing::ValuesIn(race_rows),

@@ -10,6 +10,7 @@
 
 #include "sheet/sheet_file.h"
 #include "shown_window.h"
+#include "table_rows.h"
 #include "window/save_dialog_qt.h"
 
 namespace velmora::test {
@@ -17,6 +18,13 @@ namespace {
 
 const QColor green(0, 250, 0);
 const QColor red(255, 0, 0);
+
+// The description pane's text for a background: the one its table row holds.
+QString background_description(int row)
+{
+    const std::string_view text = background_row(row).description;
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 class Window : public ::testing::Test, public ShownWindow {
 protected:
@@ -38,7 +46,7 @@ TEST_F(Window, StartsWithTheLoadedSheet)
     EXPECT_TRUE(window.widget(Id::Magick_list)->isVisible());
     EXPECT_TRUE(window.widget(Id::Spell_list)->isVisible());
 
-    EXPECT_EQ(shown(Id::background_explanations), QStringLiteral("No significant background"));
+    EXPECT_EQ(shown(Id::background_explanations), background_description(0));
     EXPECT_EQ(shown(Id::CPs_remaining), QStringLiteral("5"));
     EXPECT_EQ(shown(Id::Carryweight), QStringLiteral("000"));
     EXPECT_EQ(list(Id::Race_Selection)->currentItem()->text(), QStringLiteral("Human/male"));
@@ -154,7 +162,7 @@ TEST_F(Window, DoubleClickOnARaceAppliesIt)
     EXPECT_EQ(list(Id::Race_Selection)->currentItem()->text(), QStringLiteral("Half-Ogre/male"));
     EXPECT_EQ(shown(Id::Current_race), QStringLiteral("Half-Ogre"));
     EXPECT_EQ(shown(Id::Current_background), QStringLiteral("None"));
-    EXPECT_EQ(shown(Id::background_explanations), QStringLiteral("No significant background"));
+    EXPECT_EQ(shown(Id::background_explanations), background_description(0));
     EXPECT_EQ(list(Id::Background_Selection)->currentRow(), 0);
 
     EXPECT_EQ(shown(Id::Strength), QStringLiteral("8"));
