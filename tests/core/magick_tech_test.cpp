@@ -1,66 +1,18 @@
 // Buying spells and schematics, the purchased list, the panel and the lowering guards.
 #include <array>
 #include <ostream>
-#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
-#include "form/utf8.h"
+#include "table_rows.h"
 
 namespace velmora::test {
 namespace {
 
 constexpr Colour magick_colour = rgb(255, 128, 255);
 constexpr Colour tech_colour = rgb(192, 64, 0);
-
-const std::array<const char*, 16> college_names{
-    "Conveyance", "Divination ", "Air ",   "Earth",  "Fire",              "Water",             "Force",    "Mental",
-    "Meta",       "Morphing",    "Nature", "Black Necromantic", "White Necromantic", "Phantasm", "Summoning", "Temporal"};
-
-// clang-format off
-const std::array<std::array<const char*, 5>, 16> spell_names{{
-    {"Unseen Force", "Unlocking Cantrip", "Shadow Shift", "Spatial Distortion", "Teleport"},
-    {"Sense Alignment", "Sense Traps", "Read Aura", "Sense Invisible", "Divine Magick"},
-    {"Vitality of Air", "Poison Vapours", "Call Wind", "Body of Air", "Call Air Elemental"},
-    {"Strength of Earth", "Stone Toss", "Wall of Stone", "Body of Earth", "Call Earth Elemental"},
-    {"Agility of Fire", "Wall of Fire", "Fireflash", "Body of Fire", "Call Fire Elemental"},
-    {"Purity of Water", "Call Fog", "Squall of Ice", "Body of Water", "Call Water Elemental"},
-    {"Shield of Protection", "Jolt", "Wall of Force", "Lightning Bolt", "Disintegrate"},
-    {"Charm", "Stun", "Stupefy", "Nightmare", "Dominate Will"},
-    {"Resist Magick", "Disperse Magick", "Dweomer Shield", "Bonds of Magick", "Reflective Shield"},
-    {"Hardened Hands", "Weaken", "Shrink", "Flesh to Stone", "Polymorph"},
-    {"Entangle", "Charm Beast", "Control Beast", "Succour Beast", "Regenerate"},
-    {"Harm", "Poison", "Conjure Spirit", "Create Undead", "Quench Life"},
-    {"Minor Healing", "Halt Poison", "Major Healing", "Full Healing", "Resurrection"},
-    {"Illuminate", "Enshroud", "Blur Sight", "Phantasmal Fiend", "Invisibility"},
-    {"Plague of Insects", "Orc Champion", "Guardian Ogre", "Hellgate", "Familiar"},
-    {"Magelock", "Congeal Time", "Stasis", "Hasten", "Tempus Fugit"},
-}};
-
-const std::array<const char*, 8> discipline_names{
-    "Chemistry", "Electrical", "Explosives", "Gun -Smithing", "Herbology", "Mechanical", "Smithy", "Therapeutics"};
-
-const std::array<std::array<const char*, 7>, 8> schematic_names{{
-    {"Charges", "Poison", "Fuel", "Potion of Paralysis", "Corrosive Acid", "Animal Scent", "Animal Lure"},
-    {"Electric Light", "Charged Ring", "Flow Spectrometer", "Shocking Staff", "Chapeau of Magnetic Inversion",
-     "Healing Jacket", "Tesla Rod"},
-    {"Bullets", "Mustard Gas Grenade", "Smoke Grenade", "Knock-Out Grenade", "Explosive Grenade", "Fire Obstruction",
-     "Dynamite"},
-    {"Crude Flintlock Pistol", "Fine Pistol", "Repeater Rifle", "Hushed Pistol", "Looking Glass Rifle", "Hand Cannon",
-     "Elephant Gun"},
-    {"heal Lite", "fatigue Restorer", "Poison Cure", "fatigue Limiter", "Accelerate Healing", "Wonder Drug",
-     "Cure All"},
-    {"Spike Trap", "Auto Skeleton Key", "Trap Springer", "Bear Trap", "Clockwork Decoy", "Eye Gear",
-     "Mechanized Arachnid"},
-    {"Pure Ore", "Balanced Sword", "Ultralite Axe", "Dwarven Gauntlets", "Helmet of Vision", "Ultralite Chainmail",
-     "Elite Plate Mail"},
-    {"Serum of Superior Intellect", "Elixer of Physical Prowess", "Liquid of Awareness",
-     "Tonic of Increased Reflexes", "Mind Marvel", "Energizer", "Revitalizer"},
-}};
-// clang-format on
-
-std::vector<std::string> strings(const auto& names) { return {std::begin(names), std::end(names)}; }
 
 class MagickTech : public LoadedForm {
 protected:
@@ -106,15 +58,15 @@ TEST_F(MagickTech, LoadLeavesTheTechListsHiddenButFilled)
     EXPECT_FALSE(form.control(Id::Tech_list).visible);
     EXPECT_FALSE(form.control(Id::Schematic_list).visible);
 
-    EXPECT_EQ(form.control(Id::Magick_list).items, strings(college_names));
+    EXPECT_EQ(form.control(Id::Magick_list).items, college_names());
     EXPECT_EQ(form.control(Id::Magick_list).ListIndex(), 0);
-    EXPECT_EQ(form.control(Id::Spell_list).items, strings(spell_names[0]));
+    EXPECT_EQ(form.control(Id::Spell_list).items, spell_names(0));
     EXPECT_EQ(form.control(Id::Spell_list).ListIndex(), -1);
 
-    EXPECT_EQ(form.control(Id::Tech_list).items, strings(discipline_names));
+    EXPECT_EQ(form.control(Id::Tech_list).items, discipline_names());
     EXPECT_EQ(form.control(Id::Tech_list).ListIndex(), 0);
     EXPECT_EQ(form.control(Id::Tech_list).SelectedText(), "Chemistry");
-    EXPECT_EQ(form.control(Id::Schematic_list).items, strings(schematic_names[0]));
+    EXPECT_EQ(form.control(Id::Schematic_list).items, schematic_names(0));
     EXPECT_EQ(form.control(Id::Schematic_list).ListIndex(), -1);
 
     EXPECT_EQ(text(Id::Spelltechindicator), "Spells");
@@ -128,12 +80,12 @@ TEST_F(MagickTech, EachCollegeAndDisciplineListsItsItemsInOrder)
 {
     for (std::int16_t c = 0; c < 16; ++c) {
         form.Select(Id::Magick_list, c);
-        EXPECT_EQ(form.control(Id::Spell_list).items, strings(spell_names[std::size_t(c)])) << "college " << c;
+        EXPECT_EQ(form.control(Id::Spell_list).items, spell_names(c)) << "college " << c;
     }
     click(Id::Tech_select);
     for (std::int16_t d = 0; d < 8; ++d) {
         form.Select(Id::Tech_list, d);
-        EXPECT_EQ(form.control(Id::Schematic_list).items, strings(schematic_names[std::size_t(d)]))
+        EXPECT_EQ(form.control(Id::Schematic_list).items, schematic_names(d))
             << "discipline " << d;
     }
 }
@@ -145,7 +97,7 @@ TEST_F(MagickTech, ChoosingACollegeEmptiesTheMessageAndSelectsNoSpell)
     form.Select(Id::Magick_list, 5);
 
     EXPECT_EQ(text(Id::message_window), "");
-    EXPECT_EQ(form.control(Id::Spell_list).items, strings(spell_names[5]));
+    EXPECT_EQ(form.control(Id::Spell_list).items, spell_names(5));
     EXPECT_EQ(form.control(Id::Spell_list).ListIndex(), -1);
 }
 
@@ -157,59 +109,57 @@ TEST_F(MagickTech, ChoosingADisciplineEmptiesTheMessageAndSelectsNoSchematic)
     form.Select(Id::Tech_list, 4);
 
     EXPECT_EQ(text(Id::message_window), "");
-    EXPECT_EQ(form.control(Id::Schematic_list).items, strings(schematic_names[4]));
+    EXPECT_EQ(form.control(Id::Schematic_list).items, schematic_names(4));
     EXPECT_EQ(form.control(Id::Schematic_list).ListIndex(), -1);
 }
 
-struct Description {
-    bool spell; // else a schematic
-    std::int16_t group, pos;
-    const char* start;
-    std::size_t length;
-    bool ends_with_blank;
+// The two sides of the panel, as the tests drive them.
+struct Side {
+    const char* name;
+    bool spells;  // else schematics
+    Id shows;     // the button that shows this side
+    Id groups;    // the colleges or the disciplines
+    Id entries;   // the spells or the schematics of the chosen group
+    Id statistic; // the adjusted statistic that an entry asks for
 };
+constexpr Side spell_side{"Spell", true, Id::Magick_select, Id::Magick_list, Id::Spell_list, Id::Adjwillpower};
+constexpr Side schematic_side{"Schematic", false, Id::Tech_select, Id::Tech_list, Id::Schematic_list,
+                              Id::Adjintelligence};
 
 TEST_F(MagickTech, ClickShowsTheDescriptionAndLeavesTheMessage)
 {
-    const Description cases[] = {
-        {true, 0, 0, "The target is pushed back several", 42, true},
-        {true, 10, 3, "Summons an animal friendly to the", 71, false},
-        {true, 14, 0, "A swarm of insects appears", 26, false},
-        {false, 0, 0, "Create batteries to", 41, false},
-        {false, 6, 1, "A high-quality sword with", 59, true},
-        {false, 5, 4, "A foe is less dangerous when", 64, true},
+    struct Case {
+        const Side* side;
+        std::int16_t group, pos;
     };
-    for (const Description& d : cases) {
-        SCOPED_TRACE(std::string(d.spell ? "spell " : "schematic ") + std::to_string(d.group) + "," +
-                     std::to_string(d.pos));
-        if (d.spell) {
-            click(Id::Magick_select);
-            form.Select(Id::Magick_list, d.group);
-        } else {
-            click(Id::Tech_select);
-            form.Select(Id::Tech_list, d.group);
-        }
+    // Descriptions that end with a blank and ones that do not.
+    const Case cases[] = {
+        {&spell_side, 0, 0},     {&spell_side, 10, 3},    {&spell_side, 14, 0},
+        {&schematic_side, 0, 0}, {&schematic_side, 6, 1}, {&schematic_side, 5, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.side->name) + " " + std::to_string(c.group) + "," + std::to_string(c.pos));
+        click(c.side->shows);
+        form.Select(c.side->groups, c.group);
         set(Id::message_window, "you already have that one!");
-        form.Select(d.spell ? Id::Spell_list : Id::Schematic_list, d.pos);
+        form.Select(c.side->entries, c.pos);
 
-        const std::string& pane = text(Id::background_explanations);
-        EXPECT_EQ(pane.rfind(d.start, 0), 0u) << pane;
-        EXPECT_EQ(character_count(pane), d.length);
-        ASSERT_FALSE(pane.empty());
-        EXPECT_EQ(pane.back() == ' ', d.ends_with_blank);
+        EXPECT_EQ(text(Id::background_explanations),
+                  c.side->spells ? spell(c.group, c.pos).description : schematic(c.group, c.pos).description);
         EXPECT_EQ(text(Id::message_window), "you already have that one!");
     }
 }
 
-// ---- Buying a spell ----
+// ---- Buying a spell or a schematic ----
 
-struct SpellCase {
+struct PurchaseCase {
+    const Side* side;
     const char* name;
-    std::int16_t pos;
+    std::int16_t group, pos;
     int level;
-    int willpower;   // adjusted
-    bool previous;   // the spell before it bought (positions below that always are)
-    bool owned;      // this spell already bought
+    int statistic;   // adjusted willpower or intelligence
+    bool previous;   // the entry before it bought (positions below that always are)
+    bool owned;      // this entry already bought
     int cps;
     const char* message; // empty: bought
 };
@@ -219,81 +169,109 @@ const char* const previuos_msg = "need previuos spell in college";
 const char* const previous_msg = "need previous spell in college";
 const char* const owned_msg = "you already have that one!";
 const char* const no_cp_msg = "No CPs left!";
+const char* const intelligence_msg = "you must raise your Intelligence";
+const char* const field_msg = "Need previous Schematic in field";
 
+constexpr std::int16_t force = 6;
+
+// Side, name, group, position, level, statistic, the entry before bought, this one bought,
+// CPs left, message. Schematics ask for no level: their rows keep a new character's level 1.
 // clang-format off
-const SpellCase spell_cases[] = {
-    {"FirstAtWillpowerSixWithLastCP",   0, 1,  6,  false, false, 1, ""},
-    {"FirstAtWillpowerFive",            0, 1,  5,  false, false, 5, willpower_msg},
-    {"FirstWithoutCP",                  0, 1,  6,  false, false, 0, no_cp_msg},
-    {"FirstAlreadyBought",              0, 1,  18, false, true,  5, owned_msg},
-    {"SecondAtNine",                    1, 1,  9,  true,  false, 5, ""},
-    {"SecondAtNineWithoutFirst",        1, 1,  9,  false, false, 5, previuos_msg},
-    {"SecondAtEight",                   1, 1,  8,  true,  false, 5, willpower_msg},
-    {"SecondAtEightWithoutFirst",       1, 1,  8,  false, false, 5, willpower_msg},
-    {"ThirdAtLevelFour",                2, 4,  20, true,  false, 5, "min. requirement, level 5, not met"},
-    {"ThirdAtLevelFourMissingAll",      2, 4,  5,  false, false, 5, "min. requirement, level 5, not met"},
-    {"ThirdAtLevelFive",                2, 5,  12, true,  false, 5, ""},
-    {"ThirdWithoutSecond",              2, 5,  12, false, false, 5, previous_msg},
-    {"ThirdAtWillpowerEleven",          2, 5,  11, true,  false, 5, willpower_msg},
-    {"ThirdAtElevenWithoutSecond",      2, 5,  11, false, false, 5, willpower_msg},
-    {"FourthAtLevelNine",               3, 9,  20, true,  false, 5, "min. requirement, level 10, not met"},
-    {"FourthAtLevelTen",                3, 10, 15, true,  false, 5, ""},
-    {"FourthWithoutThird",              3, 10, 15, false, false, 5, previous_msg},
-    {"FourthAtWillpowerFourteen",       3, 10, 14, true,  false, 5, willpower_msg},
-    {"FifthAtLevelFourteen",            4, 14, 20, true,  false, 5, "min. requirement, level 15, not met"},
-    {"FifthAtLevelFifteen",             4, 15, 18, true,  false, 5, ""},
-    {"FifthWithoutFourth",              4, 15, 18, false, false, 5, previous_msg},
-    {"FifthAtWillpowerSeventeen",       4, 50, 17, true,  false, 5, willpower_msg},
-    {"LevelTestedBeforeAlreadyBought",  2, 4,  12, true,  true,  5, "min. requirement, level 5, not met"},
-    {"AlreadyBoughtBeforeWillpower",    3, 10, 1,  true,  true,  5, owned_msg},
-    {"NoCPBeatsEverything",             4, 1,  1,  false, true,  0, no_cp_msg},
-    {"NoCPOnABoughtSpell",              0, 1,  8,  false, true,  0, no_cp_msg},
+const PurchaseCase purchase_cases[] = {
+    {&spell_side,     "FirstAtWillpowerSixWithLastCP",   force, 0, 1,  6,  false, false, 1, ""},
+    {&spell_side,     "FirstAtWillpowerFive",            force, 0, 1,  5,  false, false, 5, willpower_msg},
+    {&spell_side,     "FirstWithoutCP",                  force, 0, 1,  6,  false, false, 0, no_cp_msg},
+    {&spell_side,     "FirstAlreadyBought",              force, 0, 1,  18, false, true,  5, owned_msg},
+    {&spell_side,     "SecondAtNine",                    force, 1, 1,  9,  true,  false, 5, ""},
+    {&spell_side,     "SecondAtNineWithoutFirst",        force, 1, 1,  9,  false, false, 5, previuos_msg},
+    {&spell_side,     "SecondAtEight",                   force, 1, 1,  8,  true,  false, 5, willpower_msg},
+    {&spell_side,     "SecondAtEightWithoutFirst",       force, 1, 1,  8,  false, false, 5, willpower_msg},
+    {&spell_side,     "ThirdAtLevelFour",                force, 2, 4,  20, true,  false, 5, "min. requirement, level 5, not met"},
+    {&spell_side,     "ThirdAtLevelFourMissingAll",      force, 2, 4,  5,  false, false, 5, "min. requirement, level 5, not met"},
+    {&spell_side,     "ThirdAtLevelFive",                force, 2, 5,  12, true,  false, 5, ""},
+    {&spell_side,     "ThirdWithoutSecond",              force, 2, 5,  12, false, false, 5, previous_msg},
+    {&spell_side,     "ThirdAtWillpowerEleven",          force, 2, 5,  11, true,  false, 5, willpower_msg},
+    {&spell_side,     "ThirdAtElevenWithoutSecond",      force, 2, 5,  11, false, false, 5, willpower_msg},
+    {&spell_side,     "FourthAtLevelNine",               force, 3, 9,  20, true,  false, 5, "min. requirement, level 10, not met"},
+    {&spell_side,     "FourthAtLevelTen",                force, 3, 10, 15, true,  false, 5, ""},
+    {&spell_side,     "FourthWithoutThird",              force, 3, 10, 15, false, false, 5, previous_msg},
+    {&spell_side,     "FourthAtWillpowerFourteen",       force, 3, 10, 14, true,  false, 5, willpower_msg},
+    {&spell_side,     "FifthAtLevelFourteen",            force, 4, 14, 20, true,  false, 5, "min. requirement, level 15, not met"},
+    {&spell_side,     "FifthAtLevelFifteen",             force, 4, 15, 18, true,  false, 5, ""},
+    {&spell_side,     "FifthWithoutFourth",              force, 4, 15, 18, false, false, 5, previous_msg},
+    {&spell_side,     "FifthAtWillpowerSeventeen",       force, 4, 50, 17, true,  false, 5, willpower_msg},
+    {&spell_side,     "LevelTestedBeforeAlreadyBought",  force, 2, 4,  12, true,  true,  5, "min. requirement, level 5, not met"},
+    {&spell_side,     "AlreadyBoughtBeforeWillpower",    force, 3, 10, 1,  true,  true,  5, owned_msg},
+    {&spell_side,     "NoCPBeatsEverything",             force, 4, 1,  1,  false, true,  0, no_cp_msg},
+    {&spell_side,     "NoCPOnABoughtSpell",              force, 0, 1,  8,  false, true,  0, no_cp_msg},
+    {&schematic_side, "ChargesAtSevenWithLastCP",        0,     0, 1,  7,  false, false, 1, ""},
+    {&schematic_side, "ChargesAtSix",                    0,     0, 1,  6,  false, false, 5, intelligence_msg},
+    {&schematic_side, "PoisonAtNine",                    0,     1, 1,  9,  true,  false, 5, ""},
+    {&schematic_side, "PoisonAtNineWithoutCharges",      0,     1, 1,  9,  false, false, 5, field_msg},
+    {&schematic_side, "PoisonAtEight",                   0,     1, 1,  8,  true,  false, 5, intelligence_msg},
+    {&schematic_side, "PoisonAtEightWithoutCharges",     0,     1, 1,  8,  false, false, 5, intelligence_msg},
+    {&schematic_side, "LookingGlassRifleAtFifteen",      3,     4, 1,  15, true,  false, 5, ""},
+    {&schematic_side, "LookingGlassRifleAtFourteen",     3,     4, 1,  14, true,  false, 5, intelligence_msg},
+    {&schematic_side, "RevitalizerAtNineteen",           7,     6, 1,  19, true,  false, 5, ""},
+    {&schematic_side, "RevitalizerAtEighteen",           7,     6, 1,  18, true,  false, 5, intelligence_msg},
+    {&schematic_side, "RevitalizerWithoutEnergizer",     7,     6, 1,  19, false, false, 5, field_msg},
+    {&schematic_side, "BoughtWithCPsLeft",               7,     3, 1,  20, true,  true,  5, owned_msg},
+    {&schematic_side, "BoughtWithoutCP",                 7,     3, 1,  20, true,  true,  0, no_cp_msg},
+    {&schematic_side, "NoCPBeatsEverything",             0,     1, 1,  1,  false, false, 0, no_cp_msg},
 };
 // clang-format on
 
-void PrintTo(const SpellCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PurchaseCase& c, std::ostream* os) { *os << c.side->name << " " << c.name; }
 
-class SpellPurchase : public MagickTech, public ::testing::WithParamInterface<SpellCase> {};
+class Purchase : public MagickTech, public ::testing::WithParamInterface<PurchaseCase> {};
 
-TEST_P(SpellPurchase, FollowsTheTestsInOrder)
+TEST_P(Purchase, FollowsTheTestsInOrder)
 {
-    constexpr std::int16_t college = 6; // Force
-    const SpellCase& c = GetParam();
-    form.Select(Id::Magick_list, college);
+    const PurchaseCase& c = GetParam();
+    const Side& side = *c.side;
+    if (!side.spells)
+        click(side.shows); // the technology lists take clicks only while shown
+    form.Select(side.groups, c.group);
     set(Id::Clevel, std::to_string(c.level));
-    set(Id::Adjwillpower, std::to_string(c.willpower));
+    set(side.statistic, std::to_string(c.statistic));
     set_cps(c.cps);
-    auto& owned = form.spells_owned[college];
+    const auto group = std::size_t(c.group);
+    const std::span<std::int16_t> owned =
+        side.spells ? std::span<std::int16_t>(form.spells_owned[group]) : std::span<std::int16_t>(form.tech_owned[group]);
     for (int q = 0; q < c.pos - 1; ++q)
         owned[std::size_t(q)] = -1;
     if (c.pos > 0 && c.previous)
         owned[std::size_t(c.pos - 1)] = -1;
     if (c.owned)
         owned[std::size_t(c.pos)] = -1;
-    const auto owned_before = form.spells_owned;
+    auto spells_expected = form.spells_owned;
+    auto tech_expected = form.tech_owned;
     set(Id::message_window, "stale");
 
-    form.Select(Id::Spell_list, c.pos);
-    form.DblClick(Id::Spell_list);
+    form.Select(side.entries, c.pos);
+    form.DblClick(side.entries);
 
     EXPECT_EQ(text(Id::message_window), c.message);
     if (std::string(c.message).empty()) {
-        EXPECT_EQ(form.purchased.items, std::vector<std::string>{spell_names[college][std::size_t(c.pos)]});
-        EXPECT_EQ(form.CPs_left, c.cps - 1);
-        EXPECT_EQ(text(Id::CPs_remaining), std::to_string(c.cps - 1));
-        auto expected = owned_before;
-        expected[college][std::size_t(c.pos)] = -1;
-        EXPECT_EQ(form.spells_owned, expected);
+        const std::string_view name = side.spells ? spell(c.group, c.pos).name : schematic(c.group, c.pos).name;
+        EXPECT_EQ(form.purchased.items, std::vector<std::string>{std::string(name)});
+        expect_budget(c.cps - 1);
+        if (side.spells)
+            spells_expected[group][std::size_t(c.pos)] = -1;
+        else
+            tech_expected[group][std::size_t(c.pos)] = -1;
     } else {
         EXPECT_TRUE(form.purchased.items.empty());
-        EXPECT_EQ(form.CPs_left, c.cps);
-        EXPECT_EQ(text(Id::CPs_remaining), std::to_string(c.cps));
-        EXPECT_EQ(form.spells_owned, owned_before);
+        expect_budget(c.cps);
     }
+    EXPECT_EQ(form.spells_owned, spells_expected);
+    EXPECT_EQ(form.tech_owned, tech_expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, SpellPurchase, ::testing::ValuesIn(spell_cases),
-                         [](const ::testing::TestParamInfo<SpellCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, Purchase, ::testing::ValuesIn(purchase_cases),
+                         [](const ::testing::TestParamInfo<PurchaseCase>& info) {
+                             return std::string(info.param.side->name) + "_" + info.param.name;
+                         });
 
 TEST_F(MagickTech, BuyingASpellTwiceIsRefused)
 {
@@ -308,114 +286,28 @@ TEST_F(MagickTech, BuyingASpellTwiceIsRefused)
     EXPECT_EQ(form.purchased.ListCount(), 1);
 }
 
-TEST_F(MagickTech, SpellDoubleClickWithNothingSelectedBuysNothing)
+class NothingSelected : public MagickTech, public ::testing::WithParamInterface<const Side*> {};
+
+TEST_P(NothingSelected, DoubleClickBuysNothing)
 {
-    form.Select(Id::Magick_list, 3);
+    const Side& side = *GetParam();
+    if (!side.spells)
+        click(side.shows);
+    form.Select(side.groups, side.spells ? 3 : 2); // any college or discipline
     set(Id::message_window, "stale");
-    form.DblClick(Id::Spell_list);
+    form.DblClick(side.entries);
     EXPECT_EQ(text(Id::message_window), "");
     EXPECT_TRUE(form.purchased.items.empty());
     EXPECT_EQ(form.CPs_left, 5);
 
     set_cps(0);
-    form.DblClick(Id::Spell_list);
+    form.DblClick(side.entries);
     EXPECT_EQ(text(Id::message_window), no_cp_msg);
     EXPECT_TRUE(nothing_owned());
 }
 
-// ---- Buying a schematic ----
-
-struct SchematicCase {
-    const char* name;
-    std::int16_t discipline, pos;
-    int intelligence; // adjusted
-    bool previous;
-    bool owned;
-    int cps;
-    const char* message;
-};
-
-const char* const intelligence_msg = "you must raise your Intelligence";
-const char* const field_msg = "Need previous Schematic in field";
-
-// clang-format off
-const SchematicCase schematic_cases[] = {
-    {"ChargesAtSevenWithLastCP",     0, 0, 7,  false, false, 1, ""},
-    {"ChargesAtSix",                 0, 0, 6,  false, false, 5, intelligence_msg},
-    {"PoisonAtNine",                 0, 1, 9,  true,  false, 5, ""},
-    {"PoisonAtNineWithoutCharges",   0, 1, 9,  false, false, 5, field_msg},
-    {"PoisonAtEight",                0, 1, 8,  true,  false, 5, intelligence_msg},
-    {"PoisonAtEightWithoutCharges",  0, 1, 8,  false, false, 5, intelligence_msg},
-    {"LookingGlassRifleAtFifteen",   3, 4, 15, true,  false, 5, ""},
-    {"LookingGlassRifleAtFourteen",  3, 4, 14, true,  false, 5, intelligence_msg},
-    {"RevitalizerAtNineteen",        7, 6, 19, true,  false, 5, ""},
-    {"RevitalizerAtEighteen",        7, 6, 18, true,  false, 5, intelligence_msg},
-    {"RevitalizerWithoutEnergizer",  7, 6, 19, false, false, 5, field_msg},
-    {"BoughtWithCPsLeft",            7, 3, 20, true,  true,  5, owned_msg},
-    {"BoughtWithoutCP",              7, 3, 20, true,  true,  0, no_cp_msg},
-    {"NoCPBeatsEverything",          0, 1, 1,  false, false, 0, no_cp_msg},
-};
-// clang-format on
-
-void PrintTo(const SchematicCase& c, std::ostream* os) { *os << c.name; }
-
-class SchematicPurchase : public MagickTech, public ::testing::WithParamInterface<SchematicCase> {};
-
-TEST_P(SchematicPurchase, FollowsTheTestsInOrder)
-{
-    const SchematicCase& c = GetParam();
-    click(Id::Tech_select);
-    form.Select(Id::Tech_list, c.discipline);
-    set(Id::Adjintelligence, std::to_string(c.intelligence));
-    set_cps(c.cps);
-    auto& owned = form.tech_owned[std::size_t(c.discipline)];
-    for (int q = 0; q < c.pos - 1; ++q)
-        owned[std::size_t(q)] = -1;
-    if (c.pos > 0 && c.previous)
-        owned[std::size_t(c.pos - 1)] = -1;
-    if (c.owned)
-        owned[std::size_t(c.pos)] = -1;
-    const auto owned_before = form.tech_owned;
-    set(Id::message_window, "stale");
-
-    form.Select(Id::Schematic_list, c.pos);
-    form.DblClick(Id::Schematic_list);
-
-    EXPECT_EQ(text(Id::message_window), c.message);
-    if (std::string(c.message).empty()) {
-        EXPECT_EQ(form.purchased.items,
-                  std::vector<std::string>{schematic_names[std::size_t(c.discipline)][std::size_t(c.pos)]});
-        EXPECT_EQ(form.CPs_left, c.cps - 1);
-        EXPECT_EQ(text(Id::CPs_remaining), std::to_string(c.cps - 1));
-        auto expected = owned_before;
-        expected[std::size_t(c.discipline)][std::size_t(c.pos)] = -1;
-        EXPECT_EQ(form.tech_owned, expected);
-    } else {
-        EXPECT_TRUE(form.purchased.items.empty());
-        EXPECT_EQ(form.CPs_left, c.cps);
-        EXPECT_EQ(text(Id::CPs_remaining), std::to_string(c.cps));
-        EXPECT_EQ(form.tech_owned, owned_before);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Rules, SchematicPurchase, ::testing::ValuesIn(schematic_cases),
-                         [](const ::testing::TestParamInfo<SchematicCase>& info) { return info.param.name; });
-
-TEST_F(MagickTech, SchematicDoubleClickWithNothingSelectedBuysNothing)
-{
-    click(Id::Tech_select);
-    form.Select(Id::Tech_list, 2);
-    set(Id::message_window, "stale");
-    form.DblClick(Id::Schematic_list);
-    EXPECT_EQ(text(Id::message_window), "");
-    EXPECT_TRUE(form.purchased.items.empty());
-    EXPECT_EQ(form.CPs_left, 5);
-
-    set_cps(0);
-    form.DblClick(Id::Schematic_list);
-    EXPECT_EQ(text(Id::message_window), no_cp_msg);
-    EXPECT_TRUE(nothing_owned());
-}
+INSTANTIATE_TEST_SUITE_P(BothSides, NothingSelected, ::testing::Values(&spell_side, &schematic_side),
+                         [](const ::testing::TestParamInfo<const Side*>& info) { return info.param->name; });
 
 // ---- The guards in front of lowering willpower and intelligence ----
 
@@ -629,7 +521,7 @@ TEST_F(MagickTech, SwitchingSidesKeepsItemsSelectionsAndThePane)
     EXPECT_EQ(form.control(Id::Spelltechindicator).fore, magick_colour);
     EXPECT_EQ(form.control(Id::Magick_list).ListIndex(), 9);
     EXPECT_EQ(form.control(Id::Spell_list).ListIndex(), 4);
-    EXPECT_EQ(form.control(Id::Spell_list).items, strings(spell_names[9]));
+    EXPECT_EQ(form.control(Id::Spell_list).items, spell_names(9));
 
     click(Id::Tech_select);
     EXPECT_FALSE(form.control(Id::Magick_list).visible);
