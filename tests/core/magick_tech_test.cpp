@@ -236,8 +236,8 @@ TEST_P(Purchase, FollowsTheTestsInOrder)
     set(side.statistic, std::to_string(c.statistic));
     set_cps(c.cps);
     const auto group = std::size_t(c.group);
-    const std::span<std::int16_t> owned =
-        side.spells ? std::span<std::int16_t>(form.spells_owned[group]) : std::span<std::int16_t>(form.tech_owned[group]);
+    const std::span<std::int16_t> owned = side.spells ? std::span<std::int16_t>(form.spells_owned[group])
+                                                      : std::span<std::int16_t>(form.tech_owned[group]);
     for (int q = 0; q < c.pos - 1; ++q)
         owned[std::size_t(q)] = -1;
     if (c.pos > 0 && c.previous)
@@ -285,6 +285,8 @@ TEST_F(MagickTech, BuyingASpellTwiceIsRefused)
     EXPECT_EQ(form.CPs_left, 4);
     EXPECT_EQ(form.purchased.ListCount(), 1);
 }
+
+void PrintTo(const Side* side, std::ostream* os) { *os << side->name; }
 
 class NothingSelected : public MagickTech, public ::testing::WithParamInterface<const Side*> {};
 

@@ -27,36 +27,27 @@ inline const Schematic& schematic(int discipline, int position)
     return schematic_catalogue.at(std::size_t(discipline)).schematics.at(std::size_t(position));
 }
 
-inline std::vector<std::string> college_names()
+// The names of a table's rows, in table order: the entries of the list that shows them.
+template <typename Rows>
+std::vector<std::string> names_of(const Rows& rows)
 {
     std::vector<std::string> names;
-    for (const College& college : spell_catalogue)
-        names.emplace_back(college.name);
+    for (const auto& row : rows)
+        names.emplace_back(row.name);
     return names;
 }
+
+inline std::vector<std::string> college_names() { return names_of(spell_catalogue); }
+inline std::vector<std::string> discipline_names() { return names_of(schematic_catalogue); }
 
 inline std::vector<std::string> spell_names(int college)
 {
-    std::vector<std::string> names;
-    for (const Spell& s : spell_catalogue.at(std::size_t(college)).spells)
-        names.emplace_back(s.name);
-    return names;
-}
-
-inline std::vector<std::string> discipline_names()
-{
-    std::vector<std::string> names;
-    for (const Discipline& discipline : schematic_catalogue)
-        names.emplace_back(discipline.name);
-    return names;
+    return names_of(spell_catalogue.at(std::size_t(college)).spells);
 }
 
 inline std::vector<std::string> schematic_names(int discipline)
 {
-    std::vector<std::string> names;
-    for (const Schematic& s : schematic_catalogue.at(std::size_t(discipline)).schematics)
-        names.emplace_back(s.name);
-    return names;
+    return names_of(schematic_catalogue.at(std::size_t(discipline)).schematics);
 }
 
 } // namespace velmora::test
