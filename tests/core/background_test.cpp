@@ -109,8 +109,7 @@ TEST_P(Combined, AddsTheModifiersToTheRaceAndRecomputes)
     EXPECT_EQ(text(Id::ACadj), c.acadj);
     EXPECT_EQ(text(Id::Damagebonus), c.damage);
     EXPECT_EQ(text(Id::Carryweight), c.carry);
-    for (Id base : {Id::Strength, Id::Dexterity, Id::Constitution, Id::Beauty, Id::Intelligence, Id::Willpower,
-                    Id::Perception, Id::Charisma})
+    for (Id base : base_fields)
         EXPECT_EQ(text(base), "8") << layout_of(base).name;
     EXPECT_EQ(form.CPs_left, 5);
     EXPECT_EQ(text(Id::message_window), "");

@@ -1,11 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "expected.h"
 #include "sheet/form1.h"
 #include "sheet/layout.h"
+#include "sheet/stat_table.h"
 #include "tables/skill_table.h"
 
 namespace velmora::test {
@@ -40,6 +42,29 @@ protected:
                     expected = value;
             EXPECT_EQ(text(skill.field), expected) << layout_of(skill.field).name;
         }
+    }
+    // No spell and no schematic counts as bought.
+    bool nothing_owned() const
+    {
+        for (const auto& college : form.spells_owned)
+            for (std::int16_t entry : college)
+                if (entry != 0)
+                    return false;
+        for (const auto& discipline : form.tech_owned)
+            for (std::int16_t entry : discipline)
+                if (entry != 0)
+                    return false;
+        return true;
+    }
+    // Nothing bought: every counter of the statistics, hit points, fatigue and skills at 0,
+    // and no spell or schematic owned.
+    void expect_nothing_bought()
+    {
+        for (const StatButtonRow& row : stat_button_table)
+            EXPECT_EQ(form.*row.cpstat, 0) << layout_of(row.stat).name;
+        for (int s = 0; s < skill_count; ++s)
+            EXPECT_EQ(skill_counter(form, s), 0.0f) << layout_of(skill_table[std::size_t(s)].field).name;
+        EXPECT_TRUE(nothing_owned());
     }
     // The back colour that a table row's code stands for: g green, r red, n neutral.
     Colour colour_of(char code) const

@@ -8,9 +8,7 @@
 #include "fixture.h"
 #include "form/colour.h"
 #include "sheet/form1.h"
-#include "sheet/stat_table.h"
 #include "table_rows.h"
-#include "tables/stat_skill.h"
 
 namespace velmora {
 namespace {
@@ -135,17 +133,7 @@ TEST_F(SheetAtFirstShow, WindowLevelStateIsZeroExceptTheBudget)
     EXPECT_EQ(form.CPs_left, 5);
     EXPECT_EQ(form.check_ok, 0);
 
-    for (const StatButtonRow& row : stat_button_table)
-        EXPECT_EQ(form.*row.cpstat, 0) << layout_of(row.stat).name;
-    for (int s = 0; s < skill_count; ++s)
-        EXPECT_EQ(skill_counter(form, s), 0.0f) << "skill " << s;
-
-    for (const auto& college : form.spells_owned)
-        for (std::int16_t bought : college)
-            EXPECT_EQ(bought, 0);
-    for (const auto& discipline : form.tech_owned)
-        for (std::int16_t bought : discipline)
-            EXPECT_EQ(bought, 0);
+    expect_nothing_bought();
 }
 
 } // namespace

@@ -35,18 +35,6 @@ protected:
         form.Select(Id::Schematic_list, pos);
         form.DblClick(Id::Schematic_list);
     }
-    bool nothing_owned() const
-    {
-        for (const auto& college : form.spells_owned)
-            for (std::int16_t entry : college)
-                if (entry != 0)
-                    return false;
-        for (const auto& discipline : form.tech_owned)
-            for (std::int16_t entry : discipline)
-                if (entry != 0)
-                    return false;
-        return true;
-    }
 };
 
 // ---- Start-up and the lists ----

@@ -9,7 +9,6 @@
 #include "expected.h"
 #include "fixture.h"
 #include "sheet/layout.h"
-#include "sheet/stat_table.h"
 #include "snapshot.h"
 #include "table_rows.h"
 #include "tables/skill_table.h"
@@ -181,18 +180,8 @@ TEST_P(RaceApplied, RestartsTheSheetWithTheRowsValues)
     EXPECT_EQ(form.CPs_left, 5);
     EXPECT_EQ(text(Id::CPs_remaining), "5");
     EXPECT_TRUE(form.purchased.items.empty());
-    for (const auto& college : form.spells_owned)
-        for (std::int16_t entry : college)
-            EXPECT_EQ(entry, 0);
-    for (const auto& discipline : form.tech_owned)
-        for (std::int16_t entry : discipline)
-            EXPECT_EQ(entry, 0);
-    for (const StatButtonRow& stat : stat_button_table)
-        EXPECT_EQ(form.*stat.cpstat, 0) << layout_of(stat.stat).name;
-    for (int s = 0; s < skill_count; ++s)
-        EXPECT_EQ(skill_counter(form, s), 0.0f) << "skill " << s;
-    for (Id base : {Id::Strength, Id::Dexterity, Id::Constitution, Id::Beauty, Id::Intelligence, Id::Willpower,
-                    Id::Perception, Id::Charisma})
+    expect_nothing_bought();
+    for (Id base : base_fields)
         EXPECT_EQ(text(base), "8") << layout_of(base).name;
     EXPECT_EQ(text(Id::message_window), "");
 
