@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "form/colour.h"
 #include "sheet/form1.h"
+#include "tables/stat_skill.h"
 
 namespace velmora {
 namespace {
@@ -142,16 +143,13 @@ TEST_F(SkillButtons, WithDexterityNineBowStopsAtTwo)
 
 // ---- Every skill: its statistic, its name in the refusal, its own counter ----
 
-const Id adjusted_statistics[] = {Id::Adjstrength,     Id::Adjdexterity, Id::Adjconstitution, Id::Adjbeauty,
-                                  Id::Adjintelligence, Id::Adjwillpower, Id::Adjperception,   Id::Adjcharisma};
-
 TEST_F(SkillButtons, EachSkillNamesAndReadsItsOwnStatistic)
 {
     for (const ExpectedSkill& row : expected_skills) {
         SCOPED_TRACE(row.counter_name);
         Form1 f;
         f.Form_Load();
-        for (Id id : adjusted_statistics)
+        for (Id id : adjusted_fields)
             f.control(id).text = "5";
 
         f.Click(row.plus);
