@@ -8,7 +8,9 @@
 
 namespace velmora {
 
-// Every control of the window, in the order of the layout table.
+// Every control of the window, in the order of the layout table; a line holds a row of
+// the form.
+// clang-format off
 enum class Id : std::uint8_t {
     // Race and background lists, description pane, message line.
     Label1, Race_Selection, Label2, Background_Selection, background_explanations, message_window,
@@ -52,6 +54,7 @@ enum class Id : std::uint8_t {
     // Save and Quit.
     SAVE, Quit,
 };
+// clang-format on
 
 inline constexpr std::size_t control_count = std::size_t(Id::Quit) + 1;
 static_assert(control_count == 163);
