@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation2
-          xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev)
+          xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev clang-format)
 
 install_missing() {
     local missing=()
@@ -36,6 +36,8 @@ run)
     ;;
 test)
     install_missing
+    # First, as it takes seconds: a file that is not formatted fails the run.
+    bash tools/format.sh --check
     build
     # The core again with AddressSanitizer and UndefinedBehaviorSanitizer.
     cmake -S . -B build-asan -DVELMORA_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
