@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation2
-          xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev)
+          xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev clang-format)
 
 install_missing() {
     local missing=()
@@ -23,9 +23,10 @@ install_missing() {
 
 jobs=$(nproc)
 
+# The builds are the presets of CMakePresets.json: default (build/), asan, bench, fuzz.
 build() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build -j"$jobs"
+    cmake --preset default >/dev/null
+    cmake --build --preset default -j"$jobs"
 }
 
 case "${1:-}" in
@@ -36,15 +37,16 @@ run)
     ;;
 test)
     install_missing
+    # First, as it takes seconds: a file that is not formatted fails the run.
+    bash tools/format.sh --check
     build
     # The core again with AddressSanitizer and UndefinedBehaviorSanitizer.
-    cmake -S . -B build-asan -DVELMORA_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
-    cmake --build build-asan -j"$jobs" --target core_tests
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan -j"$jobs"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ./build-asan/core_tests --gtest_brief=1
     # A short, bounded fuzzing run of the core (clang's libFuzzer).
     bash tools/fuzz.sh 2>&1 | tail -n 40
-    ctest --test-dir build --output-on-failure -j"$jobs"
+    ctest --preset default -j"$jobs"
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -11,12 +11,12 @@ cd "$(dirname "$0")/.."
 build=build-bench
 goal_us=20
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCHMARKS=ON >/dev/null
+cmake --preset bench >/dev/null # configures $build
 targets=(bench_handlers velmora-planner bare_window)
 # The probe is built only where Xlib's headers are found.
 available=$(cmake --build "$build" --target help)
 if [[ $available == *startup_probe* ]]; then targets+=(startup_probe); fi
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >"$build/bench_build.log" ||
+cmake --build --preset bench -j"$(nproc)" --target "${targets[@]}" >"$build/bench_build.log" ||
     { cat "$build/bench_build.log"; exit 1; }
 
 count=$("$build/bench_handlers" --benchmark_list_tests "$@" | wc -l)

@@ -9,9 +9,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=build-fuzz
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON -DVELMORA_CORE_ONLY=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_core
+cmake --preset fuzz >/dev/null # configures $build with clang
+cmake --build --preset fuzz -j"$(nproc)"
 
 # A fresh, empty corpus each run, so that every run starts from the same place.
 corpus="$build/corpus"

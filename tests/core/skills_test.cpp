@@ -217,7 +217,8 @@ TEST_F(SkillButtons, StaysGreenWhileAnyBoughtPointRemains)
         {Id::bow_plus, "2", 2, true, 2},
         {Id::bow_minus, "1", 1, true, 3},
         {Id::bow_minus, "0", 0, false, 4},
-        {Id::bow_minus, "0", 0, false, 4}, // nothing left to sell: only the message line is cleared
+        // Nothing left to sell: only the message line is cleared.
+        {Id::bow_minus, "0", 0, false, 4},
     };
     int n = 0;
     for (const Step& step : steps) {
