@@ -18,10 +18,8 @@
 
 #include <algorithm>
 
+#include "window/picture.h"
 #include "window/save_dialog_qt.h"
-
-// The picture is compiled into the window library; a static library must register it.
-static void register_resources() { Q_INIT_RESOURCE(assets); }
 
 namespace velmora {
 
@@ -181,9 +179,7 @@ MainWindow::MainWindow(Form1& form, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       form_(form), save_dialog_(std::make_unique<QtSaveDialog>(this))
 {
-    register_resources();
-    // Drawn from the decoded image itself: no second copy as a pixmap.
-    picture_ = QImage(QStringLiteral(":/wood.bmp")).convertToFormat(QImage::Format_RGB32);
+    picture_ = image_of(wood_picture);
     setWindowTitle(qt(window_caption));
     resize(pixels(window_client_width), pixels(window_client_height));
     form_.savefile = save_dialog_.get();

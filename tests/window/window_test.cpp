@@ -11,6 +11,7 @@
 #include "sheet/sheet_file.h"
 #include "shown_window.h"
 #include "table_rows.h"
+#include "window/picture.h"
 #include "window/save_dialog_qt.h"
 
 namespace velmora::test {
@@ -106,6 +107,19 @@ TEST_F(Window, ControlsStandWhereTheLayoutPutsThem)
     // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(window.widget(c.id)->geometry(), c.pixels) << layout_of(c.id).name;
+}
+
+// The window itself, without its controls, shows the picture's own pixels from its top-left
+// corner, whatever form the program keeps it in.
+TEST_F(Window, BackgroundIsThePicturePixelForPixel)
+{
+    const QImage source = QImage(QStringLiteral(VELMORA_ASSETS_DIR "/wood.bmp")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(source.size(), QSize(800, 600));
+    EXPECT_EQ(image_of(wood_picture).convertToFormat(QImage::Format_RGB32), source);
+
+    QImage drawn(window.size(), QImage::Format_RGB32);
+    window.render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    EXPECT_EQ(drawn, source.copy(drawn.rect()));
 }
 
 TEST_F(Window, ToolTipsAreTheFormsOwnTexts)
