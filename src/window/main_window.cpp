@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -179,7 +180,6 @@ MainWindow::MainWindow(Form1& form, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       form_(form), save_dialog_(std::make_unique<QtSaveDialog>(this))
 {
-    picture_ = image_of(wood_picture);
     setWindowTitle(qt(window_caption));
     resize(pixels(window_client_width), pixels(window_client_height));
     form_.savefile = save_dialog_.get();
@@ -384,11 +384,14 @@ void MainWindow::showAtStart()
     widget(Id::Background_Selection)->setFocus();
 }
 
-void MainWindow::paintEvent(QPaintEvent*)
+void MainWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(red_of(window_back_colour), green_of(window_back_colour), blue_of(window_back_colour)));
-    painter.drawImage(0, 0, picture_);
+    // The back colour shows only where the window is larger than the picture.
+    const QColor back(red_of(window_back_colour), green_of(window_back_colour), blue_of(window_back_colour));
+    for (const QRect& beyond : event->region() - QRect(0, 0, wood_picture.width, wood_picture.height))
+        painter.fillRect(beyond, back);
+    draw(painter, wood_picture, event->region());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 
 #include <cstdint>
 
@@ -17,8 +19,11 @@ struct IndexedPicture {
 // The window's background, from assets/wood.bmp.
 extern const IndexedPicture wood_picture;
 
-// The picture as an image over its own read-only bytes: nothing is decoded or copied, and
-// painting it shows the very pixels of the source picture.
+// The picture as an image over its own read-only bytes: nothing is decoded or copied.
 QImage image_of(const IndexedPicture& picture);
+
+// Paints the part of the picture that lies in the region, its top-left corner at the
+// painter's origin, pixel for pixel.
+void draw(QPainter& painter, const IndexedPicture& picture, const QRegion& region);
 
 } // namespace velmora

@@ -110,16 +110,28 @@ TEST_F(Window, ControlsStandWhereTheLayoutPutsThem)
 }
 
 // The window itself, without its controls, shows the picture's own pixels from its top-left
-// corner, whatever form the program keeps it in.
+// corner and the back colour beyond it (a maximised window), also at twice the density.
 TEST_F(Window, BackgroundIsThePicturePixelForPixel)
 {
     const QImage source = QImage(QStringLiteral(VELMORA_ASSETS_DIR "/wood.bmp")).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(source.size(), QSize(800, 600));
-    EXPECT_EQ(image_of(wood_picture).convertToFormat(QImage::Format_RGB32), source);
-
-    QImage drawn(window.size(), QImage::Format_RGB32);
-    window.render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    EXPECT_EQ(drawn, source.copy(drawn.rect()));
+    const QRgb back = qRgb(red_of(window_back_colour), green_of(window_back_colour), blue_of(window_back_colour));
+    window.resize(823, 611);
+    for (const int scale : {1, 2}) {
+        QImage drawn(window.size() * scale, QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(scale);
+        window.render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        int wrong = 0;
+        QPoint first;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QPoint at(x / scale, y / scale);
+                const QRgb expected = source.rect().contains(at) ? source.pixel(at) : back;
+                if (drawn.pixel(x, y) != expected && wrong++ == 0)
+                    first = QPoint(x, y);
+            }
+        EXPECT_EQ(wrong, 0) << "at scale " << scale << ", first at " << first.x() << "," << first.y();
+    }
 }
 
 TEST_F(Window, ToolTipsAreTheFormsOwnTexts)
