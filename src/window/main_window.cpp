@@ -252,10 +252,12 @@ void MainWindow::build()
         }
         }
         w->setObjectName(qt(row.name));
-        w->setFont(font_of(row));
+        // A control in the window's own font inherits it: setting it again costs a font
+        // change on every such widget.
+        if (const QFont font = font_of(row); font != this->font())
+            w->setFont(font);
+        // A label's place is fitted to its caption when the first mirror writes it.
         w->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
-        if (auto* label = qobject_cast<QLabel*>(w))
-            fit_label(label, row);
         if (!row.tool_tip.empty())
             w->setToolTip(qt(row.tool_tip));
         widgets_[std::size_t(id)] = w;
