@@ -1,14 +1,24 @@
 # The Qt window, the program, and the tests that drive real widgets.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 set(CMAKE_AUTOMOC ON)
-set(CMAKE_AUTORCC ON)
+
+# The background picture, compiled in as its colours and a byte a pixel (see the tool).
+add_executable(index_picture assets/index_picture.cpp)
+set_target_properties(index_picture PROPERTIES AUTOMOC OFF)
+add_custom_command(
+  OUTPUT wood_picture.cpp
+  COMMAND index_picture ${CMAKE_CURRENT_SOURCE_DIR}/assets/wood.bmp wood_picture wood_picture.cpp
+  DEPENDS index_picture assets/wood.bmp
+  COMMENT "Indexing the colours of assets/wood.bmp"
+  VERBATIM)
 
 add_library(velmora_window STATIC
   src/window/main_window.cpp
   src/window/main_window.h
+  src/window/picture.cpp
   src/window/save_dialog_qt.cpp
   src/window/ending_signals.cpp
-  assets/assets.qrc
+  ${CMAKE_CURRENT_BINARY_DIR}/wood_picture.cpp
 )
 target_link_libraries(velmora_window PUBLIC velmora_core Qt6::Widgets)
 
@@ -19,6 +29,7 @@ file(GLOB WINDOW_TEST_SOURCES CONFIGURE_DEPENDS tests/window/*.cpp)
 if(WINDOW_TEST_SOURCES)
   add_executable(window_tests ${WINDOW_TEST_SOURCES})
   target_link_libraries(window_tests PRIVATE velmora_window velmora_test_support Qt6::Test GTest::gtest)
+  target_compile_definitions(window_tests PRIVATE VELMORA_ASSETS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/assets")
   add_test(NAME window_tests COMMAND window_tests)
   set_tests_properties(window_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()

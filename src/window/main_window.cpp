@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,10 +19,8 @@
 
 #include <algorithm>
 
+#include "window/picture.h"
 #include "window/save_dialog_qt.h"
-
-// The picture is compiled into the window library; a static library must register it.
-static void register_resources() { Q_INIT_RESOURCE(assets); }
 
 namespace velmora {
 
@@ -181,9 +180,6 @@ MainWindow::MainWindow(Form1& form, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       form_(form), save_dialog_(std::make_unique<QtSaveDialog>(this))
 {
-    register_resources();
-    // Drawn from the decoded image itself: no second copy as a pixmap.
-    picture_ = QImage(QStringLiteral(":/wood.bmp")).convertToFormat(QImage::Format_RGB32);
     setWindowTitle(qt(window_caption));
     resize(pixels(window_client_width), pixels(window_client_height));
     form_.savefile = save_dialog_.get();
@@ -256,10 +252,12 @@ void MainWindow::build()
         }
         }
         w->setObjectName(qt(row.name));
-        w->setFont(font_of(row));
+        // A control in the window's own font inherits it: setting it again costs a font
+        // change on every such widget.
+        if (const QFont font = font_of(row); font != this->font())
+            w->setFont(font);
+        // A label's place is fitted to its caption when the first mirror writes it.
         w->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
-        if (auto* label = qobject_cast<QLabel*>(w))
-            fit_label(label, row);
         if (!row.tool_tip.empty())
             w->setToolTip(qt(row.tool_tip));
         widgets_[std::size_t(id)] = w;
@@ -388,11 +386,14 @@ void MainWindow::showAtStart()
     widget(Id::Background_Selection)->setFocus();
 }
 
-void MainWindow::paintEvent(QPaintEvent*)
+void MainWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(red_of(window_back_colour), green_of(window_back_colour), blue_of(window_back_colour)));
-    painter.drawImage(0, 0, picture_);
+    // The back colour shows only where the window is larger than the picture.
+    const QColor back(red_of(window_back_colour), green_of(window_back_colour), blue_of(window_back_colour));
+    for (const QRect& beyond : event->region() - QRect(0, 0, wood_picture.width, wood_picture.height))
+        painter.fillRect(beyond, back);
+    draw(painter, wood_picture, event->region());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -1,6 +1,5 @@
 #pragma once
 #include <QFont>
-#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -57,7 +56,6 @@ private:
     std::unique_ptr<QtSaveDialog> save_dialog_;
     std::array<QWidget*, control_count> widgets_{};
     std::array<Control, control_count> shown_; // what the widgets show now
-    QImage picture_;
 };
 
 } // namespace velmora

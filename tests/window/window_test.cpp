@@ -11,6 +11,7 @@
 #include "sheet/sheet_file.h"
 #include "shown_window.h"
 #include "table_rows.h"
+#include "window/picture.h"
 #include "window/save_dialog_qt.h"
 
 namespace velmora::test {
@@ -106,6 +107,31 @@ TEST_F(Window, ControlsStandWhereTheLayoutPutsThem)
     // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(window.widget(c.id)->geometry(), c.pixels) << layout_of(c.id).name;
+}
+
+// The window itself, without its controls, shows the picture's own pixels from its top-left
+// corner and the back colour beyond it (a maximised window), also at twice the density.
+TEST_F(Window, BackgroundIsThePicturePixelForPixel)
+{
+    const QImage source = QImage(QStringLiteral(VELMORA_ASSETS_DIR "/wood.bmp")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(source.size(), QSize(800, 600));
+    const QRgb back = qRgb(red_of(window_back_colour), green_of(window_back_colour), blue_of(window_back_colour));
+    window.resize(823, 611);
+    for (const int scale : {1, 2}) {
+        QImage drawn(window.size() * scale, QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(scale);
+        window.render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        int wrong = 0;
+        QPoint first;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QPoint at(x / scale, y / scale);
+                const QRgb expected = source.rect().contains(at) ? source.pixel(at) : back;
+                if (drawn.pixel(x, y) != expected && wrong++ == 0)
+                    first = QPoint(x, y);
+            }
+        EXPECT_EQ(wrong, 0) << "at scale " << scale << ", first at " << first.x() << "," << first.y();
+    }
 }
 
 TEST_F(Window, ToolTipsAreTheFormsOwnTexts)
