@@ -84,7 +84,8 @@ Check message_is(std::string expected)
 {
     return [expected](Form1& form) {
         const std::string& shown = form.message_window.text;
-        return shown == expected ? std::string() : "message line shows \"" + shown + "\", expected \"" + expected + "\"";
+        return shown == expected ? std::string()
+                                 : "message line shows \"" + shown + "\", expected \"" + expected + "\"";
     };
 }
 
@@ -198,10 +199,7 @@ void add(Case c)
 // ---- Statistics, hit points and fatigue ----
 
 // A skill that its statistic lets through the prerequisite ladder and that is far from its cap.
-Step skill_buyable(const SkillRow& row)
-{
-    return steps({set_text(row.adjusted, "15"), set_text(row.field, "0")});
-}
+Step skill_buyable(const SkillRow& row) { return steps({set_text(row.adjusted, "15"), set_text(row.field, "0")}); }
 
 const SkillRow& bow_row = skill_table[std::size_t(Skill::bow)];
 
@@ -214,8 +212,8 @@ void register_statistics()
         auto bought = [cpstat](int n) {
             return holds([cpstat, n](Form1& f) { return f.*cpstat == n; }, std::to_string(n) + " point(s) bought");
         };
-        auto untouched = holds([cpstat](Form1& f) { return f.*cpstat == 0 && f.CPs_left == 5; },
-                               "nothing bought and 5 CPs left");
+        auto untouched =
+            holds([cpstat](Form1& f) { return f.*cpstat == 0 && f.CPs_left == 5; }, "nothing bought and 5 CPs left");
 
         add({.name = plus + "buy",
              .handler = click(row.plus_button),
@@ -249,9 +247,9 @@ void register_statistics()
          .handler = click(Id::WP_minus),
          .done = message_is("can't lower due to spells purchased")});
     add({.name = "IN_minus_Click/refused_schematics_need_it",
-         .setup = steps({click(Id::Tech_select), set_text(Id::Adjintelligence, "19"), select(Id::Schematic_list, 0),
-                         double_click(Id::Schematic_list), select(Id::Schematic_list, 1),
-                         double_click(Id::Schematic_list)}),
+         .setup =
+             steps({click(Id::Tech_select), set_text(Id::Adjintelligence, "19"), select(Id::Schematic_list, 0),
+                    double_click(Id::Schematic_list), select(Id::Schematic_list, 1), double_click(Id::Schematic_list)}),
          .handler = click(Id::IN_minus),
          .done = message_is("can't lower due to tech purchased")});
 }
@@ -448,7 +446,8 @@ void register_magick_and_tech()
          .after = click(Id::Clear),
          .done = purchases(1)});
     add({.name = "Schematic_list_DblClick/buy_seventh",
-         .setup = steps({tech_side, [](Form1& f) {
+         .setup = steps({tech_side,
+                         [](Form1& f) {
                              f.CPs_left = 7;
                              f.CPs_remaining.text = "7";
                          }}),
@@ -480,8 +479,8 @@ void register_magick_and_tech()
          .done = holds([](Form1& f) { return f.Spell_list.visible && !f.Schematic_list.visible; }, "spells shown")});
     add({.name = "Tech_select_Click/show_schematics",
          .handler = click(Id::Tech_select),
-         .done = holds([](Form1& f) { return f.Schematic_list.visible && !f.Spell_list.visible; },
-                       "schematics shown")});
+         .done =
+             holds([](Form1& f) { return f.Schematic_list.visible && !f.Spell_list.visible; }, "schematics shown")});
     add({.name = "Clear_Click/refund_5_spells",
          .setup = steps({strong_will, set_text(Id::Clevel, "15")}),
          .before = steps({buy_first(Id::Spell_list, 4), double_click(Id::Spell_list)}),
@@ -515,7 +514,9 @@ void register_window()
     add({.name = "PCname_Type/name",
          .handler = [](Form1& f) { f.Type(Id::PCname, "Aldric of the Low Fens"); },
          .done = text_is(Id::PCname, "Aldric of the Low Fens")});
-    add({.name = "Quit_Click/end", .handler = click(Id::Quit), .done = holds([](Form1& f) { return f.ended(); }, "ended")});
+    add({.name = "Quit_Click/end",
+         .handler = click(Id::Quit),
+         .done = holds([](Form1& f) { return f.ended(); }, "ended")});
 }
 
 // ---- The sheet file ----
@@ -587,8 +588,8 @@ void register_sheet_file()
         with_defaults(benchmark::RegisterBenchmark("SAVE_Click/write_temp_file", BM_save, temp));
     // The same on a memory file system: what is left once the disk's flush is taken out.
     if (std::filesystem::is_directory("/dev/shm", error))
-        with_defaults(benchmark::RegisterBenchmark("SAVE_Click/write_memory_file", BM_save,
-                                                   std::filesystem::path("/dev/shm")));
+        with_defaults(
+            benchmark::RegisterBenchmark("SAVE_Click/write_memory_file", BM_save, std::filesystem::path("/dev/shm")));
     with_defaults(benchmark::RegisterBenchmark("SAVE_Click/cancelled", BM_save_cancelled));
 }
 

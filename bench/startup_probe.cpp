@@ -227,7 +227,10 @@ int main(int argc, char* argv[])
     stop(pid);
 
     std::printf("map_ms=%.2f paint_ms=%.2f peak_kb=%ld size=%dx%d title=%s\n", map_ms, paint_ms, kb, attributes.width,
-                attributes.height, !check_title ? "unknown" : title == expected_title ? "ok" : "other");
+                attributes.height,
+                !check_title              ? "unknown"
+                : title == expected_title ? "ok"
+                                          : "other");
     XCloseDisplay(display);
     return paint_ms < 0 ? 1 : 0;
 }

@@ -17,10 +17,7 @@ enum class Role : std::uint8_t {
     ToolTipBackground = 24,
 };
 
-constexpr Colour rgb(int r, int g, int b)
-{
-    return Colour(r & 0xFF) | Colour(g & 0xFF) << 8 | Colour(b & 0xFF) << 16;
-}
+constexpr Colour rgb(int r, int g, int b) { return Colour(r & 0xFF) | Colour(g & 0xFF) << 8 | Colour(b & 0xFF) << 16; }
 constexpr Colour scheme(Role role) { return 0x80000000u | Colour(role); }
 constexpr bool is_scheme(Colour c) { return (c & 0x80000000u) != 0; }
 constexpr Role role_of(Colour c) { return Role(c & 0xFF); }

@@ -159,8 +159,7 @@ void Form1::Type(Id field, std::string_view text)
     if (row.kind != Kind::TextField || row.read_only)
         return;
     std::string kept = field_text(text, row.multi_line);
-    control(field).text =
-        row.max_length > 0 ? first_characters(kept, std::size_t(row.max_length)) : std::move(kept);
+    control(field).text = row.max_length > 0 ? first_characters(kept, std::size_t(row.max_length)) : std::move(kept);
 }
 
 } // namespace velmora

@@ -60,9 +60,9 @@ public:
     std::int16_t cpstat_hitpoints = 0, cpstat_fatigue = 0;
     Colour normal_backcolor = 0;
     float CPspent_bow = 0, CPspent_dodge = 0, CPspent_melee = 0, CPspent_throwing = 0, CPspent_backstab = 0,
-          CPspent_pickpocket = 0, CPspent_prowling = 0, CPspent_spottrap = 0, CPspent_gambling = 0,
-          CPspent_haggle = 0, CPspent_heal = 0, CPspent_persuasion = 0, CPspent_repair = 0,
-          CPspent_firearms = 0, CPspent_picklocks = 0, CPspent_adtraps = 0;
+          CPspent_pickpocket = 0, CPspent_prowling = 0, CPspent_spottrap = 0, CPspent_gambling = 0, CPspent_haggle = 0,
+          CPspent_heal = 0, CPspent_persuasion = 0, CPspent_repair = 0, CPspent_firearms = 0, CPspent_picklocks = 0,
+          CPspent_adtraps = 0;
     std::array<std::array<std::int16_t, 5>, 16> spells_owned{};
     std::array<std::array<std::int16_t, 7>, 8> tech_owned{};
 
@@ -160,8 +160,8 @@ public:
 
     // ---- Skills ----
     void plus_skill_adjustment(Control& Sname, Control& prerequisite, float& CPspent);
-    void prerequisite_check(std::string_view currentstatlevel, std::string_view currentskill_level,
-                            std::int16_t& ok, const Control& prerequisite);
+    void prerequisite_check(std::string_view currentstatlevel, std::string_view currentskill_level, std::int16_t& ok,
+                            const Control& prerequisite);
     void minus_skill_adjustment(Control& Sname, Control& prerequisite, float& CPspent);
     void skill_plus_Click(int row);  // the Click handler of the row's "+" button
     void skill_minus_Click(int row); // the Click handler of the row's "-" button

@@ -27,12 +27,12 @@ struct LayoutRow {
     double points;         // font size: 8.25 or 9.75
     bool bold, italic;
     Align align;
-    bool read_only;        // text fields: the user can select and copy but not change the text
-    bool visible;          // at creation
+    bool read_only; // text fields: the user can select and copy but not change the text
+    bool visible;   // at creation
     bool multi_line, scroll_bar;
-    int max_length;        // characters; 0 = no limit
-    bool text_cursor;      // the pointer over it is the text cursor rather than the arrow
-    bool sorted;           // lists: word-sorted
+    int max_length;   // characters; 0 = no limit
+    bool text_cursor; // the pointer over it is the text cursor rather than the arrow
+    bool sorted;      // lists: word-sorted
     std::string_view tool_tip;
     std::uint8_t events;
 };
@@ -47,7 +47,7 @@ const LayoutRow* layout_named(std::string_view name);
 
 // The window itself.
 inline constexpr std::string_view window_caption = "Velmora Character Planner          v 1.5";
-inline constexpr int window_client_width = 11850;  // twips, at design size
+inline constexpr int window_client_width = 11850; // twips, at design size
 inline constexpr int window_client_height = 8625;
 inline constexpr Colour window_back_colour = rgb(192, 192, 192);
 inline constexpr Colour window_fore_colour = rgb(128, 128, 255);

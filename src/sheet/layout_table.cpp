@@ -61,15 +61,16 @@ constexpr std::string_view needs_CH = "prerequisite = CH charisma";
 constexpr LayoutRow base(Id id, std::string_view name, Kind kind, int left, int top, int width, int height,
                          std::string_view text, Colour fore, Colour back, Font font, std::string_view tool_tip)
 {
-    return LayoutRow{id,        name,        kind,  left,         top,   width, height, text,     fore,
-                     back,      font.points, font.bold, font.italic, Align::Left,
+    // clang-format off
+    return LayoutRow{id, name, kind, left, top, width, height, text, fore, back,
+                     font.points, font.bold, font.italic, Align::Left,
                      /*read_only*/ false, /*visible*/ true, /*multi_line*/ false, /*scroll_bar*/ false,
                      /*max_length*/ 0, /*text_cursor*/ false, /*sorted*/ false, tool_tip, NoEvent};
+    // clang-format on
 }
 
-constexpr LayoutRow label(Id id, std::string_view name, int left, int top, int width, int height,
-                          std::string_view text, Colour fore, Font font, Align align = Align::Left,
-                          std::string_view tool_tip = {})
+constexpr LayoutRow label(Id id, std::string_view name, int left, int top, int width, int height, std::string_view text,
+                          Colour fore, Font font, Align align = Align::Left, std::string_view tool_tip = {})
 {
     LayoutRow r = base(id, name, Kind::Label, left, top, width, height, text, fore, 0, font, tool_tip);
     r.align = align;
@@ -85,9 +86,8 @@ constexpr LayoutRow button(Id id, std::string_view name, int left, int top, int 
 }
 
 // A field the rules write and the user only reads.
-constexpr LayoutRow value(Id id, std::string_view name, int left, int top, int width, int height,
-                          std::string_view text, Font font, std::string_view tool_tip = {},
-                          Colour fore = window_text)
+constexpr LayoutRow value(Id id, std::string_view name, int left, int top, int width, int height, std::string_view text,
+                          Font font, std::string_view tool_tip = {}, Colour fore = window_text)
 {
     LayoutRow r = base(id, name, Kind::TextField, left, top, width, height, text, fore, window_back, font, tool_tip);
     r.align = Align::Centre;
@@ -96,12 +96,11 @@ constexpr LayoutRow value(Id id, std::string_view name, int left, int top, int w
 }
 
 // A field the user types into.
-constexpr LayoutRow entry(Id id, std::string_view name, int left, int top, int width, int height,
-                          std::string_view text, Font font, Align align, int max_length,
-                          std::string_view tool_tip = {})
+constexpr LayoutRow entry(Id id, std::string_view name, int left, int top, int width, int height, std::string_view text,
+                          Font font, Align align, int max_length, std::string_view tool_tip = {})
 {
-    LayoutRow r = base(id, name, Kind::TextField, left, top, width, height, text, window_text, window_back, font,
-                       tool_tip);
+    LayoutRow r =
+        base(id, name, Kind::TextField, left, top, width, height, text, window_text, window_back, font, tool_tip);
     r.align = align;
     r.max_length = max_length;
     return r;

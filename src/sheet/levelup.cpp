@@ -7,7 +7,7 @@ namespace velmora {
 
 namespace {
 // Reaching one of these levels gives one CP more.
-constexpr std::array<std::string_view, 10> level_bonus_levels{"5", "10", "15", "20", "25",
+constexpr std::array<std::string_view, 10> level_bonus_levels{"5",  "10", "15", "20", "25",
                                                               "30", "35", "40", "45", "50"};
 } // namespace
 

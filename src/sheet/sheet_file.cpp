@@ -74,8 +74,13 @@ std::string sheet_file(const Form1& f)
     const std::string empty = "\r\n";
     std::string out;
     out += Line().item("Name:  ").item(text(Id::PCname)).end();
-    out += Line().item("Race:  ").item(text(Id::Current_race)).zone().item("Background:  ")
-               .item(text(Id::Current_background)).end();
+    out += Line()
+               .item("Race:  ")
+               .item(text(Id::Current_race))
+               .zone()
+               .item("Background:  ")
+               .item(text(Id::Current_background))
+               .end();
     out += empty;
     out += Line().item("Level:  ").item(text(Id::Clevel)).end();
     out += empty;

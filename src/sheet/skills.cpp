@@ -48,8 +48,8 @@ std::string_view statistic_name(const Form1& form, const Control& field)
 
 // The prerequisite ladder: the statistic must reach 6, 9, 12, 15 while the skill is below
 // 1, 2, 3, 4, and 18 from 4 on.
-void Form1::prerequisite_check(std::string_view currentstatlevel, std::string_view currentskill_level,
-                               std::int16_t& ok, const Control& prerequisite)
+void Form1::prerequisite_check(std::string_view currentstatlevel, std::string_view currentskill_level, std::int16_t& ok,
+                               const Control& prerequisite)
 {
     const double P = number_of(currentstatlevel);
     const double s = number_of(currentskill_level);

@@ -20,8 +20,10 @@ struct StatButtonRow {
     FollowUp after;
 };
 
+// clang-format off
 enum StatButton : int { ST_buttons, CN_buttons, DX_buttons, CH_buttons, IN_buttons, WP_buttons, PE_buttons,
                         BE_buttons, Hitpoints_buttons, Fatigue_buttons };
+// clang-format on
 
 extern const std::array<StatButtonRow, 10> stat_button_table;
 

@@ -63,9 +63,9 @@ void Form1::minus_stats(Control& stat, std::int16_t& cpstat, std::int16_t& CPs, 
 namespace {
 // The order in which reset_skills takes the bought points off the fields.
 constexpr std::array<Skill, skill_count> field_order{
-    Skill::bow,    Skill::melee,    Skill::dodge,     Skill::throwing, Skill::gambling,   Skill::haggle,
-    Skill::heal,   Skill::persuasion, Skill::repair,  Skill::firearms, Skill::picklocks,  Skill::adtraps,
-    Skill::pickpocket, Skill::backstab, Skill::prowling, Skill::spottrap,
+    Skill::bow,        Skill::melee,      Skill::dodge,    Skill::throwing, Skill::gambling,  Skill::haggle,
+    Skill::heal,       Skill::persuasion, Skill::repair,   Skill::firearms, Skill::picklocks, Skill::adtraps,
+    Skill::pickpocket, Skill::backstab,   Skill::prowling, Skill::spottrap,
 };
 } // namespace
 
@@ -97,8 +97,7 @@ void follow_up(Form1& form, FollowUp after)
         form.Armoradj();
         form.Speeddisplay();
         break;
-    case FollowUp::None:
-        break;
+    case FollowUp::None: break;
     }
 }
 

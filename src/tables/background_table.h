@@ -19,7 +19,7 @@ struct SkillMod {
 
 struct BackgroundRow {
     std::string_view list_item;
-    std::string_view caption; // written to Current_background
+    std::string_view caption;           // written to Current_background
     std::array<StatMod, 5> stat_mods;   // in the order they are applied; unused slots last
     std::array<SkillMod, 4> skill_mods; // applied after the statistic modifiers
     std::string_view description;

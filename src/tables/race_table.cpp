@@ -95,17 +95,18 @@ struct SkillValue {
 };
 
 // Skills not named receive 0.
-constexpr std::array<double, skill_count> skill_values(std::initializer_list<SkillValue> values) {
+constexpr std::array<double, skill_count> skill_values(std::initializer_list<SkillValue> values)
+{
     std::array<double, skill_count> result{};
-    for (const SkillValue& v : values) result[static_cast<std::size_t>(v.skill)] = v.value;
+    for (const SkillValue& v : values)
+        result[static_cast<std::size_t>(v.skill)] = v.value;
     return result;
 }
 
-constexpr std::array<double, skill_count> tech_skills(double value) {
-    return skill_values({{Skill::repair, value},
-                         {Skill::firearms, value},
-                         {Skill::picklocks, value},
-                         {Skill::adtraps, value}});
+constexpr std::array<double, skill_count> tech_skills(double value)
+{
+    return skill_values(
+        {{Skill::repair, value}, {Skill::firearms, value}, {Skill::picklocks, value}, {Skill::adtraps, value}});
 }
 
 } // namespace
@@ -129,9 +130,8 @@ const std::array<RaceRow, 12> race_table{{
 // clang-format on
 
 const std::array<std::string_view, 12> race_load_order{
-    "Dwarf/male",      "Half-Elf/female", "Human/male",    "Human/female",
-    "Half-Elf/male",   "Elf/male",        "Elf/female",    "Half-Orc/male",
-    "Half-Orc/female", "Gnome/male",      "Halfling/male", "Half-Ogre/male",
+    "Dwarf/male", "Half-Elf/female", "Human/male",      "Human/female", "Half-Elf/male", "Elf/male",
+    "Elf/female", "Half-Orc/male",   "Half-Orc/female", "Gnome/male",   "Halfling/male", "Half-Ogre/male",
 };
 
 } // namespace velmora

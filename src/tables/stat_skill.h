@@ -19,10 +19,12 @@ inline constexpr std::array<Id, stat_count> adjusted_fields{Id::Adjstrength,   I
                                                             Id::Adjperception, Id::Adjcharisma};
 
 // The sixteen skills, in the order of their counters (the skill table's order).
+// clang-format off
 enum class Skill : std::uint8_t {
     bow, dodge, melee, throwing, backstab, pickpocket, prowling, spottrap,
     gambling, haggle, heal, persuasion, repair, firearms, picklocks, adtraps,
 };
+// clang-format on
 inline constexpr int skill_count = 16;
 
 } // namespace velmora

@@ -16,7 +16,12 @@ namespace velmora::test {
 namespace {
 
 enum RacePos : std::int16_t {
-    Dwarf = 0, ElfFemale = 1, Gnome = 3, Halfling = 6, HalfOgre = 7, HumanMale = 11,
+    Dwarf = 0,
+    ElfFemale = 1,
+    Gnome = 3,
+    Halfling = 6,
+    HalfOgre = 7,
+    HumanMale = 11,
 };
 
 class BackgroundApplied : public LoadedForm {
@@ -224,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryBackground, ::testing::ValuesIn(background_
 
 TEST_F(BackgroundApplied, ASecondBackgroundReplacesTheFirst)
 {
-    apply(HalfOgre, 6);  // Bully: ST 13, IN 3
-    apply(HalfOgre, 4);  // Bookworm
+    apply(HalfOgre, 6); // Bully: ST 13, IN 3
+    apply(HalfOgre, 4); // Bookworm
 
     EXPECT_EQ(text(Id::Current_background), "Bookworm");
     EXPECT_EQ(text(Id::Adjstrength), "12");

@@ -183,8 +183,8 @@ constexpr std::string_view discipline_names[] = {
 
 void expect_entry(const Row& row, std::string_view name, std::string_view description)
 {
-    SCOPED_TRACE(testing::Message() << "group " << row.group << ", position " << row.position << ": \""
-                                    << row.name << "\"");
+    SCOPED_TRACE(testing::Message() << "group " << row.group << ", position " << row.position << ": \"" << row.name
+                                    << "\"");
     EXPECT_EQ(name, row.name);
     EXPECT_EQ(description.size(), row.length);
     EXPECT_TRUE(description.starts_with(row.first_words)) << "\"" << description << "\"";
@@ -243,8 +243,7 @@ TEST(Catalogue, AllDescriptionsDiffer)
             EXPECT_TRUE(seen.insert(spell.description).second) << "repeated: \"" << spell.description << "\"";
     for (const Discipline& discipline : schematic_catalogue)
         for (const Schematic& schematic : discipline.schematics)
-            EXPECT_TRUE(seen.insert(schematic.description).second)
-                << "repeated: \"" << schematic.description << "\"";
+            EXPECT_TRUE(seen.insert(schematic.description).second) << "repeated: \"" << schematic.description << "\"";
 }
 
 // The one name shared by a spell and a schematic; both purchases append it.

@@ -76,8 +76,8 @@ TEST_F(DerivedValues, CarryWeightIsFiveHundredStonesPerStrengthPoint)
         const char* strength;
         const char* carry;
     };
-    const Case cases[] = {{"1", "500"}, {"8", "4000"}, {"13", "6500"}, {"19", "9500"}, {"20", "10000"},
-                          {"30", "15000"}};
+    const Case cases[] = {{"1", "500"},   {"8", "4000"},   {"13", "6500"},
+                          {"19", "9500"}, {"20", "10000"}, {"30", "15000"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string("ST ") + k.strength);
         set(Id::Adjstrength, k.strength);
@@ -206,8 +206,8 @@ TEST(SheetNumber, ReadsPlaceholdersAndLeadingZeros)
         const char* text;
         double value;
     };
-    const Case cases[] = {{"00", 0},   {"000", 0},       {"05", 5},    {"0", 0},     {"8", 8},
-                          {"-1", -1},  {"0.75", 0.75},   {"-0.25", -0.25}, {"10000", 10000}, {"5.5", 5.5}};
+    const Case cases[] = {{"00", 0},  {"000", 0},     {"05", 5},        {"0", 0},         {"8", 8},
+                          {"-1", -1}, {"0.75", 0.75}, {"-0.25", -0.25}, {"10000", 10000}, {"5.5", 5.5}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
         EXPECT_EQ(number_of(k.text), k.value);

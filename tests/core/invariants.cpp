@@ -67,16 +67,13 @@ std::size_t characters(const std::string& text)
 }
 
 // Whether a field holds more characters than its limit; the byte count answers most cases.
-bool over_limit(const std::string& text, std::size_t limit)
-{
-    return text.size() > limit && characters(text) > limit;
-}
+bool over_limit(const std::string& text, std::size_t limit) { return text.size() > limit && characters(text) > limit; }
 
 std::string save_answer(const std::string& folder, std::int32_t position)
 {
     switch (std::abs(position % save_answer_count)) {
-    case 0: return {}; // cancelled
-    case 1: return folder + "/sheet";     // the dialog adds ".txt"
+    case 0: return {};                // cancelled
+    case 1: return folder + "/sheet"; // the dialog adds ".txt"
     case 2: return folder + "/sheet.txt";
     case 3: return folder + "/no such folder/sheet.txt"; // the save fails
     default: return folder + "/Bl\xC3\xA4tter \xE2\x9C\x93 sheet.txt";
@@ -176,9 +173,7 @@ void Session::apply(const Event& event)
         if (event.control == Id::SAVE)
             ++saves_;
         return;
-    case EventKind::Select:
-        form.Select(event.control, std::int16_t(event.position));
-        return;
+    case EventKind::Select: form.Select(event.control, std::int16_t(event.position)); return;
     case EventKind::DblClickAt:
     case EventKind::DblClick: {
         // A hidden list can't be double-clicked; every double click on the race or the
@@ -191,9 +186,7 @@ void Session::apply(const Event& event)
             restarted();
         return;
     }
-    case EventKind::Type:
-        form.Type(event.control, event.text);
-        return;
+    case EventKind::Type: form.Type(event.control, event.text); return;
     }
 }
 
@@ -263,7 +256,8 @@ std::string Session::broken_invariant() const
     std::sort(listed.begin(), listed.begin() + std::ptrdiff_t(n_listed));
     if (f.purchased.items.size() != n_flagged ||
         !std::equal(flagged.begin(), flagged.begin() + std::ptrdiff_t(n_flagged), listed.begin())) {
-        std::vector<std::string> in_list(f.purchased.items), in_flags(flagged.begin(), flagged.begin() + std::ptrdiff_t(n_flagged));
+        std::vector<std::string> in_list(f.purchased.items),
+            in_flags(flagged.begin(), flagged.begin() + std::ptrdiff_t(n_flagged));
         std::sort(in_list.begin(), in_list.end());
         std::sort(in_flags.begin(), in_flags.end());
         std::string only_listed, only_flagged;
@@ -284,8 +278,8 @@ std::string Session::broken_invariant() const
         const std::string& base = f.control(row.base).text;
         const int expected = 8 + f.*row.counter;
         if (base != number_text(expected) || expected > 20)
-            return text_of("base statistic: ", name_of(row.base), " shows \"", base, "\" with ", row.counter_name,
-                           " ", f.*row.counter);
+            return text_of("base statistic: ", name_of(row.base), " shows \"", base, "\" with ", row.counter_name, " ",
+                           f.*row.counter);
         double adjusted = 0;
         const std::string& adj = f.control(row.adjusted).text;
         if (!strict_number(adj, adjusted) || adjusted != std::floor(adjusted))
@@ -307,16 +301,15 @@ std::string Session::broken_invariant() const
         if (!strict_number(text, value))
             return text_of("skill: ", name_of(row.field), " shows \"", text, "\"");
         if (value - double(f.*row.counter) < given_[s] - 1e-9)
-            return text_of("skill: ", name_of(row.field), " is ", text, " with ", row.counter_name, " ",
-                           f.*row.counter, ", below the ", given_[s], " that the race and background gave");
+            return text_of("skill: ", name_of(row.field), " is ", text, " with ", row.counter_name, " ", f.*row.counter,
+                           ", below the ", given_[s], " that the race and background gave");
     }
 
     // The length limits of the two editable fields, in characters.
     if (over_limit(f.PCname.text, 22))
         return text_of("length: PCname holds ", characters(f.PCname.text), " characters");
     if (over_limit(f.alternativebackground.text, 3000))
-        return text_of("length: alternativebackground holds ", characters(f.alternativebackground.text),
-                       " characters");
+        return text_of("length: alternativebackground holds ", characters(f.alternativebackground.text), " characters");
 
     if (dialog_.shown != saves_)
         return text_of("save dialog: shown ", dialog_.shown, " times for ", saves_, " clicks on SAVE");
@@ -410,11 +403,13 @@ std::uint32_t ByteChooser::below(std::uint32_t n)
 
 namespace {
 
+// clang-format off
 enum class Family : std::uint8_t {
     LevelUp, LevelUpBurst, StatisticPlus, StatisticMinus, SkillPlus, SkillMinus, BuySpell, BuySchematic,
     BuyLadder, ChooseGroup, PanelSwitch, ClearPurchases, ApplyRace, ApplyBackground, Browse, SelectAnywhere,
     DblClickEmptyArea, DblClickAnywhere, AnyButton, Save, TypeText,
 };
+// clang-format on
 
 struct Weight {
     Family family;
@@ -505,7 +500,7 @@ std::uint32_t any_character(Chooser& ch)
     case 5: return 0x4E00 + ch.below(0x5200); // CJK
     case 6: return 0x1F300 + ch.below(0x150); // pictographs, outside 16 bits
     case 7: return odd[ch.below(4)];
-    default: return 0x20 + ch.below(0x5F);    // printable ASCII
+    default: return 0x20 + ch.below(0x5F); // printable ASCII
     }
 }
 
@@ -517,7 +512,7 @@ std::string any_text(Chooser& ch, int limit)
     const auto l = std::uint32_t(limit > 2 ? limit : 100);
     switch (ch.below(8)) {
     case 0: length = 0; break;
-    case 5: length = l - 2 + ch.below(5); break; // at the limit
+    case 5: length = l - 2 + ch.below(5); break;  // at the limit
     case 6: length = l + ch.below(l + 50); break; // beyond it
     case 7: length = ch.below(2 * l + 100); break;
     default: length = ch.below(std::min(l, 60u) + 1); break;
@@ -549,9 +544,7 @@ void draw_events(Chooser& ch, std::vector<Event>& out, bool quit)
 
     constexpr std::uint32_t statistic_buttons = std::size(statistic_rows) + 2; // + hit points, fatigue
     switch (family) {
-    case Family::LevelUp:
-        out.push_back(click(Id::levelup));
-        return;
+    case Family::LevelUp: out.push_back(click(Id::levelup)); return;
     case Family::LevelUpBurst:
         for (std::uint32_t n = 2 + ch.below(19); n > 0; --n)
             out.push_back(click(Id::levelup));
@@ -600,12 +593,8 @@ void draw_events(Chooser& ch, std::vector<Event>& out, bool quit)
         else
             out.push_back({EventKind::Select, Id::Tech_list, std::int32_t(ch.below(8)), {}});
         return;
-    case Family::PanelSwitch:
-        out.push_back(click(ch.below(2) == 0 ? Id::Magick_select : Id::Tech_select));
-        return;
-    case Family::ClearPurchases:
-        out.push_back(click(Id::Clear));
-        return;
+    case Family::PanelSwitch: out.push_back(click(ch.below(2) == 0 ? Id::Magick_select : Id::Tech_select)); return;
+    case Family::ClearPurchases: out.push_back(click(Id::Clear)); return;
     case Family::ApplyRace:
         out.push_back({EventKind::DblClickAt, Id::Race_Selection, std::int32_t(ch.below(12)), {}});
         return;
@@ -637,9 +626,7 @@ void draw_events(Chooser& ch, std::vector<Event>& out, bool quit)
         out.push_back(click(id, std::int32_t(ch.below(save_answer_count))));
         return;
     }
-    case Family::Save:
-        out.push_back(click(Id::SAVE, std::int32_t(ch.below(save_answer_count))));
-        return;
+    case Family::Save: out.push_back(click(Id::SAVE, std::int32_t(ch.below(save_answer_count)))); return;
     case Family::TypeText: {
         const Id field = typing_fields()[ch.below(std::uint32_t(typing_fields().size()))];
         out.push_back({EventKind::Type, field, 0, any_text(ch, layout_of(field).max_length)});

@@ -31,7 +31,7 @@ struct Event {
 };
 
 // The controls that events address, read from the layout table.
-const std::vector<Id>& all_buttons();   // every button, Quit included
+const std::vector<Id>& all_buttons(); // every button, Quit included
 const std::vector<Id>& all_lists();
 const std::vector<Id>& typing_fields(); // the fields the user can type into
 
@@ -59,10 +59,10 @@ private:
     void restarted();
 
     std::string folder_;
-    ScriptedSaveDialog dialog_; // answers with the name the SAVE event chose
-    int level_ = 1;   // the level that the level-ups since the restart reached
-    int granted_ = 0; // CPs that those level-ups granted
-    int saves_ = 0;   // clicks on SAVE
+    ScriptedSaveDialog dialog_;      // answers with the name the SAVE event chose
+    int level_ = 1;                  // the level that the level-ups since the restart reached
+    int granted_ = 0;                // CPs that those level-ups granted
+    int saves_ = 0;                  // clicks on SAVE
     std::array<double, 16> given_{}; // skill values that the last race and background gave
 };
 

@@ -86,6 +86,7 @@ TEST_F(SheetAtFirstShow, FieldTexts)
         Id id;
         const char* shows;
     };
+    // clang-format off
     const Case cases[] = {
         // Base statistics are written by the load step, adjusted ones keep their creation "8".
         {Id::Strength, "8"},        {Id::Dexterity, "8"},       {Id::Constitution, "8"},
@@ -110,6 +111,7 @@ TEST_F(SheetAtFirstShow, FieldTexts)
         {Id::PCname, ""},      {Id::alternativebackground, ""},
         {Id::dummy, "0"},
     };
+    // clang-format on
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(layout_of(k.id).name));
         EXPECT_EQ(text(k.id), k.shows);

@@ -73,8 +73,7 @@ TEST_F(MagickTech, EachCollegeAndDisciplineListsItsItemsInOrder)
     click(Id::Tech_select);
     for (std::int16_t d = 0; d < 8; ++d) {
         form.Select(Id::Tech_list, d);
-        EXPECT_EQ(form.control(Id::Schematic_list).items, schematic_names(d))
-            << "discipline " << d;
+        EXPECT_EQ(form.control(Id::Schematic_list).items, schematic_names(d)) << "discipline " << d;
     }
 }
 
@@ -111,7 +110,7 @@ struct Side {
     Id statistic; // the adjusted statistic that an entry asks for
 };
 constexpr Side spell_side{"Spell", true, Id::Magick_select, Id::Magick_list, Id::Spell_list, Id::Adjwillpower};
-constexpr Side schematic_side{"Schematic", false, Id::Tech_select, Id::Tech_list, Id::Schematic_list,
+constexpr Side schematic_side{"Schematic",        false, Id::Tech_select, Id::Tech_list, Id::Schematic_list,
                               Id::Adjintelligence};
 
 TEST_F(MagickTech, ClickShowsTheDescriptionAndLeavesTheMessage)
@@ -145,9 +144,9 @@ struct PurchaseCase {
     const char* name;
     std::int16_t group, pos;
     int level;
-    int statistic;   // adjusted willpower or intelligence
-    bool previous;   // the entry before it bought (positions below that always are)
-    bool owned;      // this entry already bought
+    int statistic; // adjusted willpower or intelligence
+    bool previous; // the entry before it bought (positions below that always are)
+    bool owned;    // this entry already bought
     int cps;
     const char* message; // empty: bought
 };
@@ -334,7 +333,7 @@ TEST_F(MagickTech, SecondSpellBoughtStopsWillpowerAtTen)
 
 struct LadderCase {
     const char* name;
-    bool willpower;         // else intelligence
+    bool willpower;          // else intelligence
     std::int16_t group, pos; // the bought item with the highest position; all below it bought too
     int base;
     bool passes;

@@ -55,10 +55,10 @@ struct Failure {
 struct Reach {
     int top_level = 1;
     std::size_t most_purchases = 0;
-    int deep_spells = 0;      // spells bought at positions 3 to 5 (level requirements)
-    int deep_schematics = 0;  // schematics bought at positions 5 to 7
-    int refunds = 0;          // sales that took bought skill points back
-    int clears = 0;           // clears that refunded purchases
+    int deep_spells = 0;     // spells bought at positions 3 to 5 (level requirements)
+    int deep_schematics = 0; // schematics bought at positions 5 to 7
+    int refunds = 0;         // sales that took bought skill points back
+    int clears = 0;          // clears that refunded purchases
     bool ended = false;
 };
 
@@ -191,8 +191,8 @@ TEST_P(CoreInvariants, HoldAfterEveryEvent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Property, CoreInvariants,
-                         ::testing::Values(1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u, 377u, 610u,
-                                           987u, 1597u),
+                         ::testing::Values(1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u, 377u, 610u, 987u,
+                                           1597u),
                          [](const ::testing::TestParamInfo<std::uint32_t>& info) {
                              return "seed_" + std::to_string(info.param);
                          });

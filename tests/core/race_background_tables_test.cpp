@@ -28,6 +28,7 @@ struct DescriptionCase {
 };
 
 // Both rows of a two-row race are listed: they show the same text.
+// clang-format off
 constexpr DescriptionCase race_description_cases[] = {
     {0, 633, "Dwarves - The character gains +1", true},
     {1, 516, "Elves - The character gains +1", true},
@@ -42,6 +43,7 @@ constexpr DescriptionCase race_description_cases[] = {
     {10, 630, "Humans - have no special modifiers", true},
     {11, 630, "Humans - have no special modifiers", true},
 };
+// clang-format on
 
 constexpr DescriptionCase background_description_cases[] = {
     {0, 25, "No significant background", false},
@@ -85,7 +87,8 @@ constexpr DescriptionCase background_description_cases[] = {
 };
 
 // A description is one paragraph of printable ASCII: no line breaks, no typographic quotes.
-void expect_description(std::string_view text, const DescriptionCase& c) {
+void expect_description(std::string_view text, const DescriptionCase& c)
+{
     EXPECT_EQ(text.size(), c.length);
     EXPECT_TRUE(text.starts_with(c.first_words)) << text.substr(0, c.first_words.size() + 10);
     if (c.ends_with_blank) {
@@ -104,7 +107,8 @@ int stat(const velmora::RaceRow& row, Stat s) { return row.stats[static_cast<std
 // Female row first, then the male row of the same race.
 constexpr std::array<std::array<std::size_t, 2>, 4> two_row_races{{{1, 2}, {4, 5}, {8, 9}, {10, 11}}};
 
-bool in_two_row_race(std::size_t row) {
+bool in_two_row_race(std::size_t row)
+{
     return std::ranges::any_of(two_row_races, [row](const auto& p) { return p[0] == row || p[1] == row; });
 }
 
@@ -112,7 +116,8 @@ std::string_view race_name(std::string_view list_item) { return list_item.substr
 
 } // namespace
 
-TEST(RaceBackgroundTables, DescriptionsHaveTheirLengthOpeningAndEnding) {
+TEST(RaceBackgroundTables, DescriptionsHaveTheirLengthOpeningAndEnding)
+{
     for (const auto& c : race_description_cases) {
         SCOPED_TRACE("race row " + std::to_string(c.row));
         expect_description(race_table.at(c.row).description, c);
@@ -124,7 +129,8 @@ TEST(RaceBackgroundTables, DescriptionsHaveTheirLengthOpeningAndEnding) {
     }
 }
 
-TEST(RaceBackgroundTables, WorldIsNamedOnlyByElvesAndTheDebutante) {
+TEST(RaceBackgroundTables, WorldIsNamedOnlyByElvesAndTheDebutante)
+{
     for (std::size_t i = 0; i < race_table.size(); ++i) {
         const bool names_world = race_table[i].description.find("Velmora") != std::string_view::npos;
         EXPECT_EQ(names_world, i == 1 || i == 2) << "race row " << i;
@@ -135,7 +141,8 @@ TEST(RaceBackgroundTables, WorldIsNamedOnlyByElvesAndTheDebutante) {
     }
 }
 
-TEST(RaceBackgroundTables, DescriptionsAreSharedOnlyWithinARace) {
+TEST(RaceBackgroundTables, DescriptionsAreSharedOnlyWithinARace)
+{
     for (std::size_t i = 0; i < race_table.size(); ++i) {
         for (std::size_t j = i + 1; j < race_table.size(); ++j) {
             const bool same_race = race_name(race_table[i].list_item) == race_name(race_table[j].list_item);
@@ -144,10 +151,12 @@ TEST(RaceBackgroundTables, DescriptionsAreSharedOnlyWithinARace) {
         }
     }
     std::set<std::string_view> texts;
-    for (const auto& row : background_table) EXPECT_TRUE(texts.insert(row.description).second) << row.list_item;
+    for (const auto& row : background_table)
+        EXPECT_TRUE(texts.insert(row.description).second) << row.list_item;
 }
 
-TEST(RaceBackgroundTables, RaceRowsObeyTheDerivedValueAndGenderRules) {
+TEST(RaceBackgroundTables, RaceRowsObeyTheDerivedValueAndGenderRules)
+{
     for (std::size_t i = 0; i < race_table.size(); ++i) {
         SCOPED_TRACE("race row " + std::to_string(i));
         const auto& row = race_table[i];
@@ -175,19 +184,23 @@ TEST(RaceBackgroundTables, RaceRowsObeyTheDerivedValueAndGenderRules) {
 }
 
 // The race list sorts as a word sort: case and hyphens ignored.
-TEST(RaceBackgroundTables, LoadOrderWordSortsIntoTableOrder) {
+TEST(RaceBackgroundTables, LoadOrderWordSortsIntoTableOrder)
+{
     const auto key = [](std::string_view item) {
         std::string k;
         for (char ch : item)
-            if (ch != '-') k += char(std::tolower(static_cast<unsigned char>(ch)));
+            if (ch != '-')
+                k += char(std::tolower(static_cast<unsigned char>(ch)));
         return k;
     };
     std::vector<std::string_view> shown(race_load_order.begin(), race_load_order.end());
     std::ranges::stable_sort(shown, [&](std::string_view a, std::string_view b) { return key(a) < key(b); });
-    for (std::size_t i = 0; i < race_table.size(); ++i) EXPECT_EQ(shown[i], race_table[i].list_item) << "position " << i;
+    for (std::size_t i = 0; i < race_table.size(); ++i)
+        EXPECT_EQ(shown[i], race_table[i].list_item) << "position " << i;
 }
 
-TEST(RaceBackgroundTables, BackgroundModifiersAndCaptions) {
+TEST(RaceBackgroundTables, BackgroundModifiersAndCaptions)
+{
     constexpr std::array<std::size_t, 5> renamed{0, 1, 2, 21, 37};
     constexpr std::array<std::size_t, 4> without_effect{0, 5, 8, 13};
     constexpr std::array<Skill, 4> untouched{Skill::backstab, Skill::spottrap, Skill::gambling, Skill::heal};

@@ -107,7 +107,7 @@ struct RaceExpectation {
     int hitpoints, fatigue;
     std::array<int, 8> stats; // ST, DX, CN, BE, IN, WP, PE, CH
     const char* colours;      // per statistic: g green, r red, n neutral
-    SkillTexts skills; // the non-zero ones
+    SkillTexts skills;        // the non-zero ones
     const char* speed;
     const char* acadj;
     const char* damage;
@@ -201,15 +201,14 @@ TEST_F(FullSheet, AfterARaceEveryMinusButtonOnlyClearsTheMessageLine)
     form.Select(Id::Race_Selection, 3);
     form.DblClick(Id::Race_Selection);
 
-    for (Id minus : {Id::ST_minus, Id::DX_minus, Id::CN_minus, Id::BE_minus, Id::IN_minus, Id::WP_minus,
-                     Id::PE_minus, Id::CH_minus, Id::Hitpoints_minus, Id::Fatigue_minus, Id::bow_minus,
-                     Id::Gambling_minus, Id::Haggle_minus}) {
+    for (Id minus :
+         {Id::ST_minus, Id::DX_minus, Id::CN_minus, Id::BE_minus, Id::IN_minus, Id::WP_minus, Id::PE_minus,
+          Id::CH_minus, Id::Hitpoints_minus, Id::Fatigue_minus, Id::bow_minus, Id::Gambling_minus, Id::Haggle_minus}) {
         set(Id::message_window, "stale");
         const Snapshot before(form);
         click(minus);
         const Snapshot after(form);
-        EXPECT_EQ(changed_controls(before, after), std::set<std::string>{"message_window"})
-            << layout_of(minus).name;
+        EXPECT_EQ(changed_controls(before, after), std::set<std::string>{"message_window"}) << layout_of(minus).name;
         EXPECT_EQ(before.window, after.window) << layout_of(minus).name;
         EXPECT_EQ(text(Id::message_window), "") << layout_of(minus).name;
     }

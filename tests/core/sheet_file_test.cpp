@@ -313,7 +313,9 @@ const LineCase line_cases[] = {
      {{1, "Name:  Abcdefghijklmnopqrstu "}}},
     {"other control characters reach neither field; the background keeps tabs and line breaks",
      [](Form1& f) {
-         f.Type(Id::PCname, std::string("A\0b\x07" "c\x1b[d\te\x7f", 11));
+         f.Type(Id::PCname, std::string("A\0b\x07"
+                                        "c\x1b[d\te\x7f",
+                                        11));
          f.Type(Id::alternativebackground, std::string("x\ty\0z\x1b\x01\nw\x1f", 11));
      },
      36,
@@ -321,12 +323,7 @@ const LineCase line_cases[] = {
     {"an alternative background over two lines moves every later line down",
      [](Form1& f) { f.Type(Id::alternativebackground, "a\nb"); },
      36,
-     {{6, "Alternative Background: a"},
-      {7, "b"},
-      {8, ""},
-      {9, primary_heading},
-      {35, purchases_heading},
-      {36, ""}}},
+     {{6, "Alternative Background: a"}, {7, "b"}, {8, ""}, {9, primary_heading}, {35, purchases_heading}, {36, ""}}},
     {"CR LF typed into the alternative background stays one line break",
      [](Form1& f) { f.Type(Id::alternativebackground, "a\r\nb"); },
      36,
@@ -343,11 +340,15 @@ const LineCase line_cases[] = {
       {37, purchases_heading},
       {38, ""}}},
     {"a name bought twice gives two equal lines",
-     [](Form1& f) { f.purchased.items = {"Poison", "Poison"}; },
+     [](Form1& f) {
+         f.purchased.items = {"Poison", "Poison"};
+     },
      37,
      {{34, purchases_heading}, {35, ""}, {36, "Poison"}, {37, "Poison"}}},
     {"purchases are listed in the order they were bought",
-     [](Form1& f) { f.purchased.items = {"Shock", "Blinding Flash"}; },
+     [](Form1& f) {
+         f.purchased.items = {"Shock", "Blinding Flash"};
+     },
      37,
      {{36, "Shock"}, {37, "Blinding Flash"}}},
 };

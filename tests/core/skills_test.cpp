@@ -14,8 +14,8 @@
 namespace velmora {
 namespace {
 
-using test::ExpectedSkill;
 using test::expected_skills;
+using test::ExpectedSkill;
 
 constexpr const char* cap_message = "you can't raise this skill any higher";
 constexpr const char* dexterity_message = "You must raise your Dexterity first";

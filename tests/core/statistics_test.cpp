@@ -43,8 +43,8 @@ struct Item {
     Id plus, minus;
     Id stat, adj;
     std::int16_t Form1::*counter;
-    int hitpoints, fatigue, dummy;   // change per point bought
-    std::vector<Id> follow_up;       // derived fields the handler rewrites after every click
+    int hitpoints, fatigue, dummy; // change per point bought
+    std::vector<Id> follow_up;     // derived fields the handler rewrites after every click
 };
 
 const std::vector<Id> st_follow_up{Id::Carryweight, Id::Damagebonus};
@@ -351,7 +351,7 @@ TEST_F(StatisticButtons, FollowUpStepsRunAlsoAfterARefusedClick)
         const char* name;
         Id button;
         bool spend_budget_first;
-        const char* carry, *damage, *ac, *speed;
+        const char *carry, *damage, *ac, *speed;
     };
     // clang-format off
     const Case cases[] = {
@@ -410,8 +410,8 @@ TEST_F(StatisticButtons, BudgetBalancesOverAnySequenceOfClicks)
         buttons.push_back(item.plus);
         buttons.push_back(item.minus);
     }
-    const Id skill_buttons[] = {Id::bow_plus,     Id::bow_minus,     Id::Heal_plus,     Id::Heal_minus,
-                                Id::prowling_plus, Id::prowling_minus, Id::Haggle_plus, Id::Haggle_minus,
+    const Id skill_buttons[] = {Id::bow_plus,        Id::bow_minus,        Id::Heal_plus,    Id::Heal_minus,
+                                Id::prowling_plus,   Id::prowling_minus,   Id::Haggle_plus,  Id::Haggle_minus,
                                 Id::Persausion_plus, Id::Persausion_minus, Id::ADTraps_plus, Id::ADTraps_minus};
     buttons.insert(buttons.end(), std::begin(skill_buttons), std::end(skill_buttons));
     buttons.push_back(Id::levelup);

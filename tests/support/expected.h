@@ -44,8 +44,8 @@ inline constexpr ExpectedSkill expected_skills[] = {
 // The race list as the window shows it: in word order, hyphens ignored, so that "Halfling"
 // stands between the two Half-Elf entries and "Half-Ogre".
 inline constexpr std::array<const char*, 12> shown_race_order{
-    "Dwarf/male",     "Elf/female",     "Elf/male",        "Gnome/male",    "Half-Elf/female", "Half-Elf/male",
-    "Halfling/male",  "Half-Ogre/male", "Half-Orc/female", "Half-Orc/male", "Human/female",    "Human/male"};
+    "Dwarf/male",    "Elf/female",     "Elf/male",        "Gnome/male",    "Half-Elf/female", "Half-Elf/male",
+    "Halfling/male", "Half-Ogre/male", "Half-Orc/female", "Half-Orc/male", "Human/female",    "Human/male"};
 
 // Skill fields with the texts they show: the skills a race or background sets.
 using SkillTexts = std::vector<std::pair<Id, const char*>>;

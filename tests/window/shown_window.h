@@ -72,8 +72,8 @@ struct ShownWindow {
         QListWidget* l = list(id);
         const QList<QListWidgetItem*> found = l->findItems(text, Qt::MatchExactly);
         if (found.size() != 1) {
-            ADD_FAILURE() << "list " << int(id) << " has " << found.size() << " entries \""
-                          << text.toStdString() << "\"";
+            ADD_FAILURE() << "list " << int(id) << " has " << found.size() << " entries \"" << text.toStdString()
+                          << "\"";
             return {};
         }
         l->scrollToItem(found.front());

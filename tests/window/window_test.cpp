@@ -272,9 +272,8 @@ TEST_F(Window, DoubleClickOnTheEmptyPartOfTheSpellListWithNoCPLeft)
     // few pixels only.
     const QRect last = spells->visualItemRect(spells->item(spells->count() - 1));
     const QPoint below(last.center().x(), (last.bottom() + spells->viewport()->height()) / 2);
-    ASSERT_TRUE(spells->viewport()->rect().contains(below))
-        << "no empty area: last entry ends at " << last.bottom() << ", viewport height "
-        << spells->viewport()->height();
+    ASSERT_TRUE(spells->viewport()->rect().contains(below)) << "no empty area: last entry ends at " << last.bottom()
+                                                            << ", viewport height " << spells->viewport()->height();
     ASSERT_EQ(spells->itemAt(below), nullptr);
 
     doubleClickAt(Id::Spell_list, below);
@@ -350,7 +349,9 @@ TEST(WindowTextFields, EveryChangeOfTheTextReachesTheForm)
     };
     const Case cases[] = {
         {"accessible value", Id::PCname,
-         [](QWidget* w) { QAccessible::queryAccessibleInterface(w)->setText(QAccessible::Value, QStringLiteral("Ana")); },
+         [](QWidget* w) {
+             QAccessible::queryAccessibleInterface(w)->setText(QAccessible::Value, QStringLiteral("Ana"));
+         },
          "Ana"},
         {"accessible text replaced", Id::PCname,
          [](QWidget* w) {
@@ -419,7 +420,9 @@ TEST(WindowName, PastedLineBreaksBecomeBlanks)
         {QStringLiteral("a\nb"), QStringLiteral("a b")},
         {QStringLiteral("a\r\nb"), QStringLiteral("a b")},
         {QStringLiteral("a\rb\n"), QStringLiteral("a b ")},
-        {QStringLiteral("A\x07n\x1b" "a"), QStringLiteral("Ana")},
+        {QStringLiteral("A\x07n\x1b"
+                        "a"),
+         QStringLiteral("Ana")},
         {QStringLiteral("abcdefghijklmnopqrstu\nvw"), QStringLiteral("abcdefghijklmnopqrstu ")},
     };
     for (const Case& c : cases) {
