@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -20,6 +21,14 @@
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace velmora::test {
+
+// Text pasted into a field as a user pastes it: into the clipboard, then ctrl+v.
+inline void paste(QWidget* field, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
 
 // A loaded form in a real window on the screen, driven only through its widgets.
 struct ShownWindow {

@@ -2,7 +2,6 @@
 // widgets, read back from the widgets, on Qt's offscreen screen.
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -319,12 +318,7 @@ TEST(WindowName, LimitCountsCharactersNotBytes)
     };
     const Case cases[] = {
         {"insert", [](QLineEdit* edit, const QString& text) { edit->insert(text); }},
-        {"paste",
-         [](QLineEdit* edit, const QString& text) {
-             QApplication::clipboard()->setText(text);
-             edit->setFocus();
-             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-         }},
+        {"paste", [](QLineEdit* edit, const QString& text) { paste(edit, text); }},
     };
     for (const Case& c : cases) {
         ShownWindow w;
@@ -430,9 +424,7 @@ TEST(WindowName, PastedLineBreaksBecomeBlanks)
         ShownWindow w;
         ASSERT_TRUE(w.exposed);
         QLineEdit* name = w.as<QLineEdit>(Id::PCname);
-        QApplication::clipboard()->setText(c.pasted);
-        name->setFocus();
-        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        paste(name, c.pasted);
         EXPECT_EQ(name->text(), c.kept);
         EXPECT_EQ(QString::fromStdString(w.form.PCname.text), c.kept);
         EXPECT_EQ(name->cursorPosition(), c.kept.size());
@@ -451,12 +443,7 @@ TEST(WindowAlternativeBackground, KeepsNoBreakSpaces)
     };
     const Case cases[] = {
         {"insert", [](QPlainTextEdit* edit, const QString& t) { edit->insertPlainText(t); }},
-        {"paste",
-         [](QPlainTextEdit* edit, const QString& t) {
-             QApplication::clipboard()->setText(t);
-             edit->setFocus();
-             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-         }},
+        {"paste", [](QPlainTextEdit* edit, const QString& t) { paste(edit, t); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
