@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Shared helpers for the tests that drive the real program in an X server of its own.
-# Source it, then: xt_setup PROGRAM [LAYOUT_RECT]; xt_start_x; xt_start_app; xt_wait_window.
+# Source it, then: xt_begin PROGRAM [LAYOUT_RECT] (or its steps: xt_setup, xt_start_x,
+# xt_start_app, xt_wait_window).
 #
 # Places are client coordinates of the main window in pixels, the helpers add the window's
 # position on the screen. Every control's place comes from the layout table through the
@@ -172,6 +173,15 @@ xt_wait_window()
     name=$(xt_x xdotool getwindowname "$XT_WIN")
     [ "$name" = "Velmora Character Planner          v 1.5" ] || xt_fail "window title is \"$name\""
     xt_note "window $XT_WIN at $XT_WX,$XT_WY"
+}
+
+# The usual start of a test: an X server of its own, the program in it, its window shown.
+xt_begin() # PROGRAM [LAYOUT_RECT]
+{
+    xt_setup "$@"
+    xt_start_x
+    xt_start_app
+    xt_wait_window
 }
 
 # Moves the pointer off the window, so that no tool tip covers what a screenshot looks at.

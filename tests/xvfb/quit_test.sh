@@ -5,10 +5,7 @@ set -u
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-xt_setup "${1:-}" "${2:-}"
-xt_start_x
-xt_start_app
-xt_wait_window
+xt_begin "${1:-}" "${2:-}"
 
 # Wood at three points spread over the window (the picture has no row in the table, so the
 # points are fixed; xt_is_brown checks against the table that they stay clear of every

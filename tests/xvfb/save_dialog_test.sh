@@ -6,10 +6,7 @@ set -u
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-xt_setup "${1:-}" "${2:-}"
-xt_start_x
-xt_start_app
-xt_wait_window
+xt_begin "${1:-}" "${2:-}"
 xt_expect 10 xt_is_brown 300 100 "the picture"
 
 out="$XT_TMP/out"
