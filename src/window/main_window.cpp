@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -118,8 +119,16 @@ protected:
                 setSelection(c.from, c.removed);
             else
                 setCursorPosition(c.from);
-            if (c.removed > 0 || !c.kept.isEmpty())
+            if (c.removed > 0 || !c.kept.isEmpty()) {
                 insert(c.kept);
+                // An undo step of its own, as a paste is: the line edit ends a step when the
+                // cursor moves, so the next key does not join it.
+                const int at = cursorPosition();
+                if (!text().isEmpty()) {
+                    setCursorPosition(at > 0 ? at - 1 : 1);
+                    setCursorPosition(at);
+                }
+            }
         }
         return handled;
     }
@@ -134,6 +143,31 @@ protected:
 private:
     int events_ = 0;
     std::optional<Correction> pending_;
+};
+
+// The multi-line editable field. What a paste or a drop brings is fitted before it goes in,
+// so that text far over the limit is never laid out and its undo step holds only what went
+// in; the window puts right any other change after it is made.
+class TextField : public QPlainTextEdit {
+public:
+    TextField(const MainWindow* window, Id id, QWidget* parent) : QPlainTextEdit(parent), window_(window), id_(id) {}
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        const QTextCursor cursor = textCursor();
+        // The field holds a line break as one character, however the text spelt it.
+        QString text = source->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+        QMimeData fitted;
+        fitted.setText(window_->fit(id_, cursor.selectionStart(), cursor.selectionEnd(), text).kept);
+        QPlainTextEdit::insertFromMimeData(&fitted);
+    }
+
+private:
+    const MainWindow* window_;
+    Id id_;
 };
 
 // Asks the form what it takes of each change of a one-line field's text.
@@ -313,7 +347,7 @@ void MainWindow::build()
         }
         case Kind::TextField:
             if (row.multi_line) {
-                auto* edit = new QPlainTextEdit(this);
+                auto* edit = row.read_only ? new QPlainTextEdit(this) : new TextField(this, id, this);
                 edit->setReadOnly(row.read_only);
                 edit->setVerticalScrollBarPolicy(row.scroll_bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
                 edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -327,19 +361,23 @@ void MainWindow::build()
                     });
                 w = edit;
             } else {
-                auto* edit = new LineField(this);
-                edit->setReadOnly(row.read_only);
+                QLineEdit* edit = nullptr;
+                if (row.read_only) {
+                    edit = new QLineEdit(this);
+                    edit->setReadOnly(true);
+                } else {
+                    auto* field = new LineField(this);
+                    field->setValidator(new FieldValidator(this, id, field));
+                    // Every change of the text, whoever makes it (typing, paste, drop, undo,
+                    // input methods, accessibility); the mirror writes with signals blocked.
+                    connect(field, &QLineEdit::textChanged, this,
+                            [this, id, field](const QString& text) { typed(id, text, field->cursorPosition()); });
+                    edit = field;
+                }
                 edit->setAlignment(alignment_of(row) | Qt::AlignVCenter);
                 edit->setTextMargins(0, 0, 0, 0);
                 if (!row.text_cursor)
                     edit->setCursor(Qt::ArrowCursor);
-                // Every change of the text, whoever makes it (typing, paste, drop, undo,
-                // input methods, accessibility); the mirror writes with signals blocked.
-                if (!row.read_only) {
-                    edit->setValidator(new FieldValidator(this, id, edit));
-                    connect(edit, &QLineEdit::textChanged, this,
-                            [this, id, edit](const QString& text) { typed(id, text, edit->cursorPosition()); });
-                }
                 w = edit;
             }
             break;
@@ -484,13 +522,19 @@ MainWindow::FieldEdit MainWindow::editOf(Id field, const QString& now, int curso
     if (suffix > 0 && now[now.size() - suffix].isLowSurrogate())
         --suffix;
 
+    return fit(field, int(prefix), int(was.size() - suffix), now.mid(prefix, now.size() - suffix - prefix));
+}
+
+MainWindow::FieldEdit MainWindow::fit(Id field, int from, int to, const QString& inserted) const
+{
+    const QString was = QString::fromStdString(form_.control(field).text);
     FieldEdit e;
-    e.from = int(prefix);
-    e.removed = int(was.size() - suffix - prefix);
-    e.first = characters(QStringView(was).left(prefix));
-    e.last = e.first + characters(QStringView(was).mid(prefix, e.removed));
-    e.inserted = now.mid(prefix, now.size() - suffix - prefix);
-    e.kept = QString::fromStdString(form_.Fit(field, e.first, e.last, e.inserted.toStdString()));
+    e.from = from;
+    e.removed = to - from;
+    e.first = characters(QStringView(was).left(from));
+    e.last = e.first + characters(QStringView(was).mid(from, e.removed));
+    e.inserted = inserted;
+    e.kept = QString::fromStdString(form_.Fit(field, e.first, e.last, inserted.toStdString()));
     return e;
 }
 

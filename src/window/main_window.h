@@ -50,6 +50,8 @@ public:
     // The edit that made a field's text `now`, with the cursor at `cursor` after it. A change
     // could be matched on either side of a repeated letter; it is taken to end at the cursor.
     FieldEdit editOf(Id field, const QString& now, int cursor) const;
+    // What the form would take of `inserted` in place of its text from `from` to `to`.
+    FieldEdit fit(Id field, int from, int to, const QString& inserted) const;
 
     // Events of the widgets, forwarded to the form.
     void clicked(Id id);

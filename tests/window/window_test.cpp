@@ -510,6 +510,9 @@ TEST(WindowTextFields, WhatComesGoesInWhereTheCursorIs)
          QStringLiteral("X\x07\x1bY\x7f\u0085Z"), QStringLiteral("abcXY Zdef"), 7},
         {"a paste near the start of a nearly full background", Id::alternativebackground, background, 10,
          QStringLiteral("INSERTED"), background.left(10) + QStringLiteral("INSER") + background.mid(10), 15},
+        {"a line break pasted as CR LF takes one place of the background's last ten",
+         Id::alternativebackground, background.left(2990), 0, QStringLiteral("b\r\nc\rd\nefghijk"),
+         QStringLiteral("b\nc\nd\nefgh") + background.left(2990), 10},
         {"control characters pasted into the background", Id::alternativebackground, QStringLiteral("abcdef"), 3,
          QStringLiteral("X\x07Y\x1b\u009bZ"), QStringLiteral("abcXYZdef"), 6},
     };
@@ -536,31 +539,53 @@ TEST(WindowTextFields, WhatComesGoesInWhereTheCursorIs)
     }
 }
 
-// Undo and redo step through the user's own edits, one that took only part of a paste too.
+// Undo and redo step through the user's own edits, a paste that went in only in part among
+// them, as a step of its own.
 TEST(WindowTextFields, UndoStepsThroughTheUsersEdits)
 {
-    for (const Id id : {Id::PCname, Id::alternativebackground}) {
-        SCOPED_TRACE(std::string(layout_of(id).name));
+    struct Case {
+        Id field;
+        QString pasted;
+    };
+    QString long_text;
+    for (int i = 0; i < 3008; ++i)
+        long_text += QChar(u'a' + i % 26);
+    const QString with_controls = QStringLiteral("X\x07Y");
+    const Case cases[] = {
+        {Id::PCname, long_text.left(30)},
+        {Id::PCname, with_controls},
+        {Id::alternativebackground, long_text},
+        {Id::alternativebackground, with_controls},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(layout_of(c.field).name) + ", pasted " + std::to_string(c.pasted.size()) +
+                     " characters");
         ShownWindow w;
         ASSERT_TRUE(w.exposed);
-        QWidget* field = w.window.widget(id);
-        const int limit = layout_of(id).max_length;
-        QString pasted;
-        for (int i = 0; i < limit + 8; ++i)
-            pasted += QChar(u'a' + i % 26);
+        QWidget* field = w.window.widget(c.field);
+        const QString went_in =
+            c.pasted == with_controls ? QStringLiteral("XY") : c.pasted.left(layout_of(c.field).max_length);
+        auto expect_shown = [&](const QString& text, const char* when) {
+            EXPECT_EQ(w.shown(c.field).size(), text.size()) << when;
+            EXPECT_EQ(w.shown(c.field), text) << when;
+            EXPECT_EQ(QString::fromStdString(w.form.control(c.field).text), text) << when;
+        };
 
         QTest::keyClicks(field, QStringLiteral("abc"));
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        paste(field, pasted);
-        ASSERT_EQ(w.shown(id), pasted.left(limit));
-
+        paste(field, c.pasted);
+        expect_shown(went_in, "after the paste");
+        // A key right after a paste is a step of its own in the one-line field, as after any
+        // paste there; the multi-line field joins it to the paste, as it does any paste's.
+        if (went_in == QStringLiteral("XY") && c.field == Id::PCname) {
+            QTest::keyClicks(field, QStringLiteral("Z"));
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            expect_shown(went_in, "after the key and an undo");
+        }
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(w.shown(id), QStringLiteral("abc"));
-        EXPECT_EQ(w.form.control(id).text, "abc");
-
+        expect_shown(QStringLiteral("abc"), "after undoing the paste");
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(w.shown(id), pasted.left(limit));
-        EXPECT_EQ(QString::fromStdString(w.form.control(id).text), pasted.left(limit));
+        expect_shown(went_in, "after a redo");
     }
 }
 
