@@ -16,14 +16,20 @@ inline std::size_t character_count(std::string_view text)
     return n;
 }
 
-// The first `limit` characters of `text`.
-inline std::string first_characters(std::string_view text, std::size_t limit)
+// Where character `index` of `text` starts, in bytes; the size of `text` past its end.
+inline std::size_t character_offset(std::string_view text, std::size_t index)
 {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (starts_character(text[i]) && characters++ == limit)
-            return std::string(text.substr(0, i));
-    return std::string(text);
+        if (starts_character(text[i]) && characters++ == index)
+            return i;
+    return text.size();
+}
+
+// The first `limit` characters of `text`.
+inline std::string first_characters(std::string_view text, std::size_t limit)
+{
+    return std::string(text.substr(0, character_offset(text, limit)));
 }
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #include "sheet/form1.h"
 
+#include <algorithm>
+
 #include "form/sheet_number.h"
 #include "form/utf8.h"
 #include "tables/background_table.h"
@@ -132,34 +134,91 @@ void Form1::DblClick(Id list)
 }
 
 namespace {
-// What a field keeps of the text that reaches it, however it came (typed, pasted, dropped):
-// a one-line field cannot hold a line break, so each one (CR LF, CR or LF) becomes a blank;
-// the multi-line field keeps its line breaks and tabs; no other control character is kept.
+// The bytes of a line break from outside ASCII at the start of `text`: NEL, or the line or
+// paragraph separator, in UTF-8; 0 for anything else.
+std::size_t wide_line_break(std::string_view text)
+{
+    if (text.starts_with("\xC2\x85"))
+        return 2;
+    if (text.starts_with("\xE2\x80\xA8") || text.starts_with("\xE2\x80\xA9"))
+        return 3;
+    return 0;
+}
+
+// A C1 control (U+0080 to U+009F) at the start of `text`, two bytes in UTF-8.
+bool starts_with_c1(std::string_view text)
+{
+    if (text.size() < 2 || static_cast<unsigned char>(text[0]) != 0xC2)
+        return false;
+    const auto second = static_cast<unsigned char>(text[1]);
+    return second >= 0x80 && second <= 0x9F;
+}
+
+// What a field holds of text that reaches it, however it came. A one-line field cannot hold a
+// line break, so each one (CR LF, CR, LF, NEL, LS, PS) becomes a blank; the multi-line field
+// keeps CR and LF, makes NEL, LS and PS a line feed, and keeps its tabs. No other control
+// character (C0, DEL, C1) is kept.
 std::string field_text(std::string_view text, bool multi_line)
 {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (!multi_line && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+        const std::string_view rest = text.substr(i);
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (const std::size_t length = wide_line_break(rest); length > 0) {
+            out += multi_line ? '\n' : ' ';
+            i += length - 1;
+        } else if (byte == '\r' || byte == '\n') {
+            if (!multi_line && rest.starts_with("\r\n"))
                 ++i;
-            out += multi_line ? c : ' ';
-        } else if (static_cast<unsigned char>(c) >= 0x20 || (c == '\t' && multi_line)) {
-            out += c;
+            out += multi_line ? text[i] : ' ';
+        } else if (starts_with_c1(rest)) {
+            ++i;
+        } else if ((byte >= 0x20 && byte != 0x7F) || (byte == '\t' && multi_line)) {
+            out += text[i];
         }
     }
     return out;
 }
-} // namespace
 
-void Form1::Type(Id field, std::string_view text)
+// The row of a field the user can edit, or null.
+const LayoutRow* editable(Id field)
 {
     const LayoutRow& row = layout_of(field);
-    if (row.kind != Kind::TextField || row.read_only)
-        return;
-    std::string kept = field_text(text, row.multi_line);
-    control(field).text = row.max_length > 0 ? first_characters(kept, std::size_t(row.max_length)) : std::move(kept);
+    return row.kind == Kind::TextField && !row.read_only ? &row : nullptr;
 }
+} // namespace
+
+std::string Form1::Fit(Id field, std::size_t from, std::size_t to, std::string_view inserted) const
+{
+    const LayoutRow* row = editable(field);
+    if (row == nullptr)
+        return {};
+    std::string kept = field_text(inserted, row->multi_line);
+    if (row->max_length <= 0)
+        return kept;
+    const std::size_t length = character_count(control(field).text);
+    from = std::min(from, length);
+    to = std::clamp(to, from, length);
+    const std::size_t staying = length - (to - from);
+    const auto limit = std::size_t(row->max_length);
+    return first_characters(kept, limit > staying ? limit - staying : 0);
+}
+
+std::string Form1::Edit(Id field, std::size_t from, std::size_t to, std::string_view inserted)
+{
+    if (editable(field) == nullptr)
+        return {};
+    std::string in = Fit(field, from, to, inserted);
+    std::string& text = control(field).text;
+    const std::size_t length = character_count(text);
+    from = std::min(from, length);
+    to = std::clamp(to, from, length);
+    const std::size_t begin = character_offset(text, from);
+    text.replace(begin, character_offset(text, to) - begin, in);
+    return in;
+}
+
+void Form1::Type(Id field, std::string_view text) { Edit(field, 0, std::string_view::npos, text); }
 
 } // namespace velmora

@@ -39,9 +39,17 @@ public:
     // A double click on a list, on an entry or on its empty area: the double-click step
     // runs with whatever the list has selected.
     void DblClick(Id list);
-    // Text typed, pasted or dropped into an editable field: line breaks in the one-line
-    // field become blanks, other control characters are dropped, then the text is cut to
-    // the field's length limit.
+    // An edit of an editable field, however it is made (typed, pasted, dropped, set): the
+    // characters from `from` up to `to` (counted in characters) give way to `inserted`. What
+    // goes in is `inserted` as the field can hold it (see `Fit`); the rest of the text stays.
+    // Returns what went in.
+    std::string Edit(Id field, std::size_t from, std::size_t to, std::string_view inserted);
+    // What such an edit would put in, without making it: in the one-line field each line
+    // break becomes a blank; control characters are dropped (the multi-line field keeps its
+    // line breaks and tabs); then only as many characters as the length limit leaves room for
+    // beside the characters that stay. Nothing for a field the user cannot edit.
+    std::string Fit(Id field, std::size_t from, std::size_t to, std::string_view inserted) const;
+    // The whole text of an editable field replaced: an edit from the first character to the last.
     void Type(Id field, std::string_view text);
     // Quit was clicked: the program is to end now.
     bool ended() const { return ended_; }

@@ -319,7 +319,29 @@ const LineCase line_cases[] = {
          f.Type(Id::alternativebackground, std::string("x\ty\0z\x1b\x01\nw\x1f", 11));
      },
      36,
-     {{1, "Name:  Abc[de\x7f"}, {6, "Alternative Background: x\tyz"}, {7, "w"}, {8, ""}}},
+     {{1, "Name:  Abc[de"}, {6, "Alternative Background: x\tyz"}, {7, "w"}, {8, ""}}},
+    {"DEL and the C1 controls reach neither field",
+     [](Form1& f) {
+         f.Type(Id::PCname, "A\x7f"
+                            "b\xC2\x80"
+                            "c\xC2\x9F");
+         f.Type(Id::alternativebackground, "x\x7f"
+                                           "y\xC2\x9B"
+                                           "z");
+     },
+     35,
+     {{1, "Name:  Abc"}, {6, "Alternative Background: xyz"}}},
+    {"NEL, LS and PS in the name become blanks; in the background, line breaks of the file",
+     [](Form1& f) {
+         f.Type(Id::PCname, "a\xC2\x85"
+                            "b\xE2\x80\xA8"
+                            "c\xE2\x80\xA9"
+                            "d");
+         f.Type(Id::alternativebackground, "x\xC2\x85"
+                                           "y");
+     },
+     36,
+     {{1, "Name:  a b c d"}, {6, "Alternative Background: x"}, {7, "y"}, {8, ""}}},
     {"an alternative background over two lines moves every later line down",
      [](Form1& f) { f.Type(Id::alternativebackground, "a\nb"); },
      36,

@@ -455,6 +455,140 @@ TEST(WindowAlternativeBackground, KeepsNoBreakSpaces)
     }
 }
 
+// The cursor of either kind of text field, in UTF-16 units.
+int cursor_of(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->cursorPosition();
+    return static_cast<QPlainTextEdit*>(field)->textCursor().position();
+}
+
+void put_cursor(QWidget* field, int at)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->setCursorPosition(at);
+        return;
+    }
+    auto* edit = static_cast<QPlainTextEdit*>(field);
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(at);
+    edit->setTextCursor(cursor);
+}
+
+void set_text(QWidget* field, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setText(text);
+    else
+        static_cast<QPlainTextEdit*>(field)->setPlainText(text);
+}
+
+// A field with a length limit keeps what it holds: of what is typed or pasted only what fits
+// goes in, cleaned as the field requires, and the cursor stands right after it, so that the
+// next key lands there.
+TEST(WindowTextFields, WhatComesGoesInWhereTheCursorIs)
+{
+    struct Case {
+        const char* what;
+        Id field;
+        QString before;
+        int at;
+        QString pasted; // nothing: the key "x" is typed instead
+        QString after;
+        int cursor;
+    };
+    const QString full = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUV");
+    const QString background(2995, u'a');
+    // clang-format off
+    const Case cases[] = {
+        {"a key in the middle of a full name", Id::PCname, full, 5, {}, full, 5},
+        {"a paste in the middle of a 20-character name", Id::PCname, full.left(20), 5,
+         QStringLiteral("123"), QStringLiteral("ABCDE12FGHIJKLMNOPQRST"), 7},
+        {"a line break pasted into the name", Id::PCname, QStringLiteral("abcdef"), 3,
+         QStringLiteral("X\r\nY"), QStringLiteral("abcX Ydef"), 6},
+        {"control characters pasted into the name", Id::PCname, QStringLiteral("abcdef"), 3,
+         QStringLiteral("X\x07\x1bY\x7f\u0085Z"), QStringLiteral("abcXY Zdef"), 7},
+        {"a paste near the start of a nearly full background", Id::alternativebackground, background, 10,
+         QStringLiteral("INSERTED"), background.left(10) + QStringLiteral("INSER") + background.mid(10), 15},
+        {"a line break pasted as CR LF takes one place of the background's last ten",
+         Id::alternativebackground, background.left(2990), 0, QStringLiteral("b\r\nc\rd\nefghijk"),
+         QStringLiteral("b\nc\nd\nefgh") + background.left(2990), 10},
+        {"control characters pasted into the background", Id::alternativebackground, QStringLiteral("abcdef"), 3,
+         QStringLiteral("X\x07Y\x1b\u009bZ"), QStringLiteral("abcXYZdef"), 6},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownWindow w;
+        ASSERT_TRUE(w.exposed);
+        QWidget* field = w.window.widget(c.field);
+        set_text(field, c.before);
+        put_cursor(field, c.at);
+        if (c.pasted.isEmpty())
+            QTest::keyClicks(field, QStringLiteral("x"));
+        else
+            paste(field, c.pasted);
+
+        EXPECT_EQ(w.shown(c.field), c.after);
+        EXPECT_EQ(QString::fromStdString(w.form.control(c.field).text), c.after);
+        EXPECT_EQ(cursor_of(field), c.cursor);
+        if (c.after.size() < layout_of(c.field).max_length) {
+            QTest::keyClicks(field, QStringLiteral("Z"));
+            EXPECT_EQ(w.shown(c.field), QString(c.after).insert(c.cursor, u'Z')) << "the next key";
+        }
+    }
+}
+
+// Undo and redo step through the user's own edits, a paste that went in only in part among
+// them, as a step of its own.
+TEST(WindowTextFields, UndoStepsThroughTheUsersEdits)
+{
+    struct Case {
+        Id field;
+        QString pasted;
+    };
+    QString long_text;
+    for (int i = 0; i < 3008; ++i)
+        long_text += QChar(u'a' + i % 26);
+    const QString with_controls = QStringLiteral("X\x07Y");
+    const Case cases[] = {
+        {Id::PCname, long_text.left(30)},
+        {Id::PCname, with_controls},
+        {Id::alternativebackground, long_text},
+        {Id::alternativebackground, with_controls},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(layout_of(c.field).name) + ", pasted " + std::to_string(c.pasted.size()) +
+                     " characters");
+        ShownWindow w;
+        ASSERT_TRUE(w.exposed);
+        QWidget* field = w.window.widget(c.field);
+        const QString went_in =
+            c.pasted == with_controls ? QStringLiteral("XY") : c.pasted.left(layout_of(c.field).max_length);
+        auto expect_shown = [&](const QString& text, const char* when) {
+            EXPECT_EQ(w.shown(c.field).size(), text.size()) << when;
+            EXPECT_EQ(w.shown(c.field), text) << when;
+            EXPECT_EQ(QString::fromStdString(w.form.control(c.field).text), text) << when;
+        };
+
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        paste(field, c.pasted);
+        expect_shown(went_in, "after the paste");
+        // A key right after a paste is a step of its own in the one-line field, as after any
+        // paste there; the multi-line field joins it to the paste, as it does any paste's.
+        if (went_in == QStringLiteral("XY") && c.field == Id::PCname) {
+            QTest::keyClicks(field, QStringLiteral("Z"));
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            expect_shown(went_in, "after the key and an undo");
+        }
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        expect_shown(QStringLiteral("abc"), "after undoing the paste");
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        expect_shown(went_in, "after a redo");
+    }
+}
+
 TEST_F(Window, TypedAlternativeBackgroundReachesTheForm)
 {
     auto* edit = as<QPlainTextEdit>(Id::alternativebackground);
