@@ -1,12 +1,19 @@
 #include "window/save_dialog_qt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pwd.h>
 
 #include "sheet/sheet_file.h"
 
@@ -28,42 +35,91 @@ void keep_no_settings()
     done = true;
 }
 
-// The file dialog reads double quotes in a typed name as a list of quoted names and would
-// save under the quoted part alone. Quotes are legal in a file name, so a name typed with
-// them is taken exactly as it stands, with the same checks the dialog makes for any name.
+// "~" and "~/..." start at the home folder and "~user/..." at that user's, as the file
+// dialog reads a typed name; a user unknown here leaves the name as it is.
+QString withTildeExpanded(const QString& typed)
+{
+    if (!typed.startsWith(u'~'))
+        return typed;
+    const qsizetype slash = typed.indexOf(u'/');
+    const qsizetype end = slash < 0 ? typed.size() : slash;
+    if (end == 1)
+        return QDir::homePath() + typed.mid(1);
+    const QByteArray user = QFile::encodeName(typed.mid(1, end - 1));
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwnam_r(user.constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+        return typed;
+    return QFile::decodeName(found->pw_dir) + typed.mid(end);
+}
+
+// Every typed name is read one way, then checked as the file it will be saved under. The
+// file dialog would read double quotes as a list of quoted names and save under the
+// quoted part alone, and it would add the default extension by a rule of its own: quotes
+// are legal in a file name, and the extension is added by the sheet's rule, once, before
+// the checks, so that the question about replacing a file is about the file written.
 class SaveAsDialog : public QFileDialog {
 public:
-    SaveAsDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {}
+    SaveAsDialog(QWidget* parent, const QString& caption, std::string defaultExt)
+        : QFileDialog(parent, caption), defaultExt_(std::move(defaultExt))
+    {
+    }
 
-    // The name typed with quotes, once accepted; empty for every other name.
-    QString typedWithQuotes;
+    // The file chosen, once accepted; empty when the dialog's own handling took the name.
+    QString chosen;
 
 protected:
     void accept() override
     {
         const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QString typed = edit ? edit->text() : QString();
-        if (!typed.contains(u'"')) {
+        const QString typed = edit ? edit->text() : QString();
+        if (typed.isEmpty() || typed == QStringLiteral("..")) {
             QFileDialog::accept();
             return;
         }
-        if (typed.startsWith(QStringLiteral("~/")))
-            typed = QDir::homePath() + typed.mid(1);
-        const QFileInfo info(directory().absoluteFilePath(typed));
-        if (info.isDir()) {
-            setDirectory(info.absoluteFilePath());
+        QString name = absolute(typed);
+        if (openIfFolder(name))
             return;
-        }
-        const QString name = QString::fromStdString(
-            with_default_extension(info.absoluteFilePath().toStdString(), defaultSuffix().toStdString()));
-        if (QFileInfo::exists(name) &&
+        name = QString::fromStdString(with_default_extension(name.toStdString(), defaultExt_));
+        if (openIfFolder(name))
+            return;
+        // Only a file can be replaced; anything else is refused by the save itself.
+        const QFileInfo info(name);
+        if (info.isFile() &&
             QMessageBox::warning(this, windowTitle(),
-                                 tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(name).fileName()),
+                                 tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
-        typedWithQuotes = name;
+        chosen = name;
         QDialog::accept();
     }
+
+private:
+    // The typed name as a path from the root, "." and ".." kept: the system resolves them
+    // after any link before them, where cleaning the text would not.
+    QString absolute(const QString& typed) const
+    {
+        QString folder = directory().absolutePath();
+        const QString name = QFile::exists(folder + u'/' + typed) ? typed : withTildeExpanded(typed);
+        if (QDir::isAbsolutePath(name))
+            return name;
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        return folder + name;
+    }
+
+    // A folder's name opens that folder, as the dialog does.
+    bool openIfFolder(const QString& name)
+    {
+        const QFileInfo info(name);
+        if (!info.isDir())
+            return false;
+        setDirectory(info.canonicalFilePath());
+        return true;
+    }
+
+    std::string defaultExt_;
 };
 } // namespace
 
@@ -78,17 +134,16 @@ void QtSaveDialog::ShowSave()
         return;
     }
     keep_no_settings();
-    SaveAsDialog dialog(parent_, QStringLiteral("Save As"));
+    SaveAsDialog dialog(parent_, QStringLiteral("Save As"), DefaultExt);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
     dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
     // The same dialog on every desktop, so that it can be driven from the keyboard alike.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!dialog.typedWithQuotes.isEmpty())
-        file_name_ = dialog.typedWithQuotes.toStdString();
+    if (!dialog.chosen.isEmpty())
+        file_name_ = dialog.chosen.toStdString();
     else if (!dialog.selectedFiles().isEmpty())
         file_name_ = dialog.selectedFiles().constFirst().toStdString();
 }

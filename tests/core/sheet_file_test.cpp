@@ -7,14 +7,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,17 +193,22 @@ protected:
         click(Id::SAVE);
     }
 
-    // The message of a failed save: one line naming the file and a reason.
-    void expect_could_not_save(const fs::path& name, const std::string& reason)
+    // The message of a failed save: one line, the reason first, then the file by its name
+    // alone, so that the reason shows in the narrow line whatever folder the file is in.
+    void expect_not_saved(const std::string& file_name, const std::string& reason)
     {
-        const std::string& message = text(Id::message_window);
-        const std::string head = "Could not save " + name.string() + ": ";
-        EXPECT_EQ(message.rfind(head, 0), 0u) << message;
+        expect_not_saved_message(text(Id::message_window), file_name, reason);
+    }
+    static void expect_not_saved_message(const std::string& message, const std::string& file_name,
+                                         const std::string& reason)
+    {
+        const std::string tail = ": " + file_name + " not saved";
         EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
         if (reason.empty()) {
-            EXPECT_GT(message.size(), head.size()) << "no reason given: " << message;
+            EXPECT_GT(message.size(), tail.size()) << "no reason given: " << message;
+            EXPECT_EQ(message.substr(message.size() - std::min(message.size(), tail.size())), tail) << message;
         } else {
-            EXPECT_EQ(message, head + reason);
+            EXPECT_EQ(message, reason + tail);
         }
     }
 
@@ -434,10 +446,10 @@ TEST_F(SaveSheet, DefaultExtensionOnlyForANameWithoutOne)
         std::string typed, written;
     };
     const Case cases[] = {
-        {"hero", "hero.txt"},
-        {"hero.sheet", "hero.sheet"},
-        {"hero.TXT", "hero.TXT"},
-        {"old.d/hero", "old.d/hero.txt"}, // a dot in a folder name is no extension
+        {"hero", "hero.txt"},         {"hero.sheet", "hero.sheet"},
+        {"hero.TXT", "hero.TXT"},     {"old.d/hero", "old.d/hero.txt"}, // a dot in a folder name is no extension
+        {".notes", ".notes.txt"},                                       // nor is a leading dot alone
+        {".notes.txt", ".notes.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -446,6 +458,9 @@ TEST_F(SaveSheet, DefaultExtensionOnlyForANameWithoutOne)
         save_as(folder / c.typed);
         EXPECT_EQ(entries(folder), (std::set<std::string>{"old.d/", c.written}));
         EXPECT_EQ(read_bytes(folder / c.written), sheet_file(form));
+        // The dialog completes a name before it checks it; completing it again changes nothing.
+        const std::string completed = (folder / c.written).string();
+        EXPECT_EQ(with_default_extension(completed, dialog.DefaultExt), completed);
     }
     EXPECT_EQ(text(Id::message_window), "");
 }
@@ -562,7 +577,7 @@ TEST_F(SaveSheet, NamesAsLongAsTheFileSystemTakesAreSaved)
     }
     const std::string too_long = std::string(std::size_t(longest - 3), 'n') + ".txt";
     save_as(dir / too_long);
-    expect_could_not_save(dir / too_long, std::strerror(ENAMETOOLONG));
+    expect_not_saved(too_long, std::strerror(ENAMETOOLONG));
     EXPECT_TRUE(entries(dir).empty());
 }
 
@@ -572,14 +587,25 @@ const std::string old_bytes = "Name:  Old\r\nthe sheet saved before\r\n";
 
 TEST_F(SaveSheet, FailsIntoAMissingFolder)
 {
-    set(Id::message_window, "No CPs left");
-    const Snapshot before(form);
+    struct Case {
+        std::string typed, shown;
+    };
+    const Case cases[] = {
+        {"missing/hero", "hero.txt"},
+        // A folder name typed with its "/" is not a file name to complete.
+        {"nf2/", "nf2/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        set(Id::message_window, "No CPs left");
+        const Snapshot before(form);
 
-    save_as(dir / "missing" / "hero");
+        save_as(dir.string() + "/" + c.typed);
 
-    expect_could_not_save(dir / "missing" / "hero.txt", std::strerror(ENOENT));
-    EXPECT_EQ(sheet_changes(before, form, true), std::set<std::string>{});
-    EXPECT_TRUE(entries(dir).empty());
+        expect_not_saved(c.shown, std::strerror(ENOENT));
+        EXPECT_EQ(sheet_changes(before, form, true), std::set<std::string>{});
+        EXPECT_TRUE(entries(dir).empty());
+    }
 }
 
 // A save that succeeds removes what an earlier failed save wrote, and nothing else.
@@ -620,7 +646,7 @@ TEST_F(SaveSheet, FailsOnALinkThatLoops)
 
     save_as(dir / "a.txt");
 
-    expect_could_not_save(dir / "a.txt", std::strerror(ELOOP));
+    expect_not_saved("a.txt", std::strerror(ELOOP));
     EXPECT_TRUE(fs::is_symlink(dir / "a.txt"));
     EXPECT_EQ(entries(dir), (std::set<std::string>{"a.txt", "b.txt"}));
 }
@@ -690,24 +716,23 @@ std::string message_of_save_without_rights(const std::function<std::string()>& s
     return run.report;
 }
 
+// A new file needs the right to write in its folder.
 TEST_F(SaveSheet, FailsInAFolderWithoutWriteRight)
 {
     const fs::path locked = dir / "locked";
     fs::create_directory(locked);
-    const fs::path target = locked / "hero.txt";
-    write_bytes(target, old_bytes);
+    write_bytes(locked / "other.txt", old_bytes);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const std::set<std::string> listed = entries(locked);
 
     const std::string message = message_of_save_without_rights([&] {
-        save_as(target);
+        save_as(locked / "hero");
         return text(Id::message_window);
     });
 
-    EXPECT_EQ(message, "Could not save " + target.string() + ": " + std::strerror(EACCES));
-    EXPECT_EQ(read_bytes(target), old_bytes);
-    EXPECT_EQ(entries(locked), listed);
+    expect_not_saved_message(message, "hero.txt", std::strerror(EACCES));
+    EXPECT_EQ(entries(locked), std::set<std::string>{"other.txt"});
+    EXPECT_EQ(read_bytes(locked / "other.txt"), old_bytes);
 }
 
 // Saving replaces the file by a rename, which a writable folder would allow: a file that
@@ -725,7 +750,7 @@ TEST_F(SaveSheet, FailsOnAFileWithoutWriteRight)
         return text(Id::message_window);
     });
 
-    EXPECT_EQ(message, "Could not save " + target.string() + ": " + std::strerror(EACCES));
+    expect_not_saved_message(message, "hero.txt", std::strerror(EACCES));
     EXPECT_EQ(read_bytes(target), old_bytes);
     EXPECT_EQ(entries(dir), listed);
 }
@@ -739,7 +764,7 @@ TEST_F(SaveSheet, FailsWhenTheNameIsAFolder)
 
     save_as(folder);
 
-    expect_could_not_save(folder, std::strerror(EISDIR));
+    expect_not_saved("hero.txt", std::strerror(EISDIR));
     EXPECT_EQ(sheet_changes(before, form, true), std::set<std::string>{});
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(read_bytes(folder / "inside.txt"), old_bytes);
@@ -748,31 +773,241 @@ TEST_F(SaveSheet, FailsWhenTheNameIsAFolder)
 
 // A full disk, made by limiting the size of any file this process writes: the save runs
 // in a child process that reports the message line and whether the sheet stayed as it was.
+// A file with a second name is rewritten in place, and its room is taken before its old
+// text is touched.
 TEST_F(SaveSheet, FailsOnAFullDisk)
 {
-    const fs::path target = dir / "hero.txt";
-    write_bytes(target, old_bytes);
-    dialog.answer = target.string();
-    const Snapshot before(form);
+    for (const bool second_name : {false, true}) {
+        SCOPED_TRACE(second_name ? "a file with a second name" : "a file with one name");
+        const fs::path folder = dir / (second_name ? "linked" : "single");
+        fs::create_directory(folder);
+        const fs::path target = folder / "hero.txt";
+        write_bytes(target, old_bytes);
+        if (second_name)
+            fs::create_hard_link(target, folder / "copy.txt");
+        const std::set<std::string> listed = entries(folder);
+        dialog.answer = target.string();
+        const Snapshot before(form);
 
-    const ChildRun run = run_in_child([&](std::string& message) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{256, 256};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            return 2;
-        form.SAVE_Click();
-        message = form.message_window.text;
-        return sheet_changes(before, form, true).empty() ? 0 : 3;
-    });
-    ASSERT_TRUE(run.ran);
-    ASSERT_TRUE(WIFEXITED(run.status)) << "the saving process was killed";
-    ASSERT_NE(WEXITSTATUS(run.status), 2) << "could not limit the file size";
-    EXPECT_NE(WEXITSTATUS(run.status), 3) << "a failed save changed the sheet";
+        const ChildRun run = run_in_child([&](std::string& message) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{256, 256};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 2;
+            form.SAVE_Click();
+            message = form.message_window.text;
+            return sheet_changes(before, form, true).empty() ? 0 : 3;
+        });
+        ASSERT_TRUE(run.ran);
+        ASSERT_TRUE(WIFEXITED(run.status)) << "the saving process was killed";
+        ASSERT_NE(WEXITSTATUS(run.status), 2) << "could not limit the file size";
+        EXPECT_NE(WEXITSTATUS(run.status), 3) << "a failed save changed the sheet";
 
-    set(Id::message_window, run.report);
-    expect_could_not_save(target, "");
-    EXPECT_EQ(read_bytes(target), old_bytes);
-    EXPECT_EQ(entries(dir), std::set<std::string>{"hero.txt"});
+        expect_not_saved_message(run.report, "hero.txt", "");
+        EXPECT_EQ(read_bytes(target), old_bytes);
+        EXPECT_EQ(entries(folder), listed);
+        if (second_name) {
+            EXPECT_EQ(read_bytes(folder / "copy.txt"), old_bytes);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- what is replaced, and how
+
+// A pipe, a device or a socket is never replaced by a file, nor written to.
+TEST_F(SaveSheet, OnlyARegularFileIsReplaced)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make; // false: cannot be made here
+        bool through_a_link;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0666) == 0; }, false},
+        {"a link to a named pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0666) == 0; }, true},
+        {"a socket",
+         [](const fs::path& p) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (p.string().size() >= sizeof address.sun_path)
+                 return false;
+             std::strcpy(address.sun_path, p.c_str());
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             if (fd >= 0)
+                 ::close(fd);
+             return bound;
+         },
+         false},
+        // The null device's numbers; only a superuser may make a device.
+        {"a character device",
+         [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / ("case-" + std::to_string(&c - cases));
+        fs::create_directory(folder);
+        const fs::path thing = folder / "thing.txt";
+        if (!c.make(thing)) {
+            std::cout << "note: " << c.what << " not tried, it cannot be made here: " << std::strerror(errno) << '\n';
+            continue;
+        }
+        const fs::path typed = c.through_a_link ? folder / "link.txt" : thing;
+        if (c.through_a_link)
+            fs::create_symlink("thing.txt", typed);
+        const std::set<std::string> listed = entries(folder);
+        const fs::file_type type = fs::symlink_status(thing).type();
+
+        save_as(typed);
+
+        expect_not_saved(typed.filename().string(), "Not a regular file");
+        EXPECT_EQ(fs::symlink_status(thing).type(), type);
+        EXPECT_EQ(entries(folder), listed);
+    }
+}
+
+struct stat stat_of(const fs::path& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path << ": " << std::strerror(errno);
+    return st;
+}
+
+// Other names of the file show the new sheet too: the file is rewritten, not swapped.
+TEST_F(SaveSheet, AFileWithASecondNameIsRewrittenUnderBoth)
+{
+    const fs::path target = dir / "a.txt";
+    write_bytes(target, old_bytes + old_bytes + old_bytes);
+    fs::create_hard_link(target, dir / "b.txt");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const struct stat before = stat_of(target);
+
+    save_as(target);
+
+    EXPECT_EQ(text(Id::message_window), "");
+    EXPECT_EQ(read_bytes(target), sheet_file(form));
+    EXPECT_EQ(read_bytes(dir / "b.txt"), sheet_file(form));
+    const struct stat after = stat_of(target);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 07777, mode_t(0640));
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"a.txt", "b.txt"}));
+
+    // A shorter sheet leaves nothing of the longer one behind.
+    form.purchased.items = {"Poison"};
+    save_as(target);
+    form.purchased.items.clear();
+    save_as(dir / "b.txt");
+    EXPECT_EQ(read_bytes(target), sheet_file(form));
+}
+
+// The folder's flag that forbids any change to its entries; false where the file system
+// or the rights do not allow it.
+bool set_immutable(const fs::path& folder, bool on)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// A writable file in a folder where nothing new may be made is rewritten in place.
+TEST_F(SaveSheet, AWritableFileInAFolderThatTakesNoNewFileIsRewritten)
+{
+    struct Case {
+        const char* what;
+        bool immutable; // else: the folder has no write right
+    };
+    const Case cases[] = {{"a folder without write right", false}, {"an immutable folder", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / ("case-" + std::to_string(&c - cases));
+        fs::create_directory(folder);
+        const fs::path target = folder / "hero.txt";
+        write_bytes(target, old_bytes);
+        // Writable by the user whose rights the save runs with, whoever made it.
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                    fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+        const struct stat before = stat_of(target);
+
+        std::string message;
+        if (c.immutable) {
+            if (!set_immutable(folder, true)) {
+                std::cout << "note: " << c.what << " not tried, the flag cannot be set here\n";
+                continue;
+            }
+            save_as(target);
+            message = text(Id::message_window);
+            EXPECT_TRUE(set_immutable(folder, false));
+        } else {
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+            message = message_of_save_without_rights([&] {
+                save_as(target);
+                return text(Id::message_window);
+            });
+        }
+
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(read_bytes(target), sheet_file(form));
+        EXPECT_EQ(stat_of(target).st_ino, before.st_ino);
+        EXPECT_EQ(stat_of(target).st_mode, before.st_mode);
+        EXPECT_EQ(entries(folder), std::set<std::string>{"hero.txt"});
+    }
+}
+
+// A superuser saving over another user's file leaves it that user's; a user saving over a
+// writable file of another user cannot give a new file that owner, and rewrites it.
+TEST_F(SaveSheet, TheOwnerOfAReplacedFileIsKept)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only a superuser can make files of another user";
+    struct Case {
+        const char* what;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool saved_as_root;
+    };
+    const Case cases[] = {
+        {"root saves over another user's file", 65534, 65534, 0640, true},
+        {"root saves over another user's file with set-id bits", 65534, 65534, 06754, true},
+        {"another user saves over root's writable file", 0, 0, 0666, false},
+    };
+    fs::permissions(dir, fs::perms::all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path target = dir / ("case-" + std::to_string(&c - cases) + ".txt");
+        write_bytes(target, old_bytes);
+        ASSERT_EQ(::chown(target.c_str(), c.owner, c.group), 0) << std::strerror(errno);
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0) << std::strerror(errno);
+
+        std::string message;
+        if (c.saved_as_root) {
+            save_as(target);
+            message = text(Id::message_window);
+        } else {
+            message = message_of_save_without_rights([&] {
+                save_as(target);
+                return text(Id::message_window);
+            });
+        }
+
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(read_bytes(target), sheet_file(form));
+        const struct stat after = stat_of(target);
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, c.group);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+    }
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"case-0.txt", "case-1.txt", "case-2.txt"}));
 }
 
 } // namespace

@@ -78,7 +78,7 @@ xt_setup() # PROGRAM [LAYOUT_RECT]
     [ -x "$XT_LAYOUT" ] || xt_fail "layout_rect not found or not executable: $XT_LAYOUT"
     XT_LAYOUT=$(readlink -f "$XT_LAYOUT")
     local tool
-    for tool in Xvfb xdotool import convert timeout; do
+    for tool in Xvfb xdotool import convert compare timeout; do
         command -v "$tool" >/dev/null 2>&1 || xt_fail "missing tool: $tool"
     done
 

@@ -1,10 +1,89 @@
 #!/usr/bin/env bash
 # SAVE through the real file dialog, driven from the keyboard: cancelling writes nothing;
 # a name typed without an extension gets ".txt"; the file holds the start-up sheet; a name
-# typed with double quotes is saved exactly as typed, asking before it replaces a file.
+# typed with double quotes is saved exactly as typed, asking before it replaces a file. The
+# question is about the file written (".notes" asks about ".notes.txt"); a name that is a
+# folder once completed opens it; "." and ".." are left to the system, after any link.
 set -u
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# Clicks SAVE, waits for the dialog and types NAME and Return into it.
+open_dialog_and_type() # NAME
+{
+    xt_click_control SAVE
+    xt_wait_save_dialog
+    xt_x xdotool type --delay 20 "$1"
+    xt_x xdotool key Return
+}
+
+# Replaces the name in the dialog, which stays open, by NAME and presses Return.
+type_again() # NAME
+{
+    sleep 0.5 # the dialog opens the folder typed before
+    xt_x xdotool key ctrl+a
+    xt_x xdotool type --delay 20 "$1"
+    xt_x xdotool key Return
+}
+
+# The question before a file is replaced: a second window titled "Save As".
+question_window()
+{
+    xt_x xdotool search --onlyvisible --name "^Save As\$" 2>/dev/null | grep -vx "$XT_DIALOG" | head -n 1
+}
+
+wait_question() # WHAT
+{
+    QUESTION=""
+    for _ in $(seq 50); do
+        QUESTION=$(question_window)
+        [ -n "$QUESTION" ] && return 0
+        sleep 0.1
+    done
+    xt_fail "no question before replacing the file of $1"
+}
+
+no_question() # WHAT
+{
+    [ -z "$(question_window)" ] || xt_fail "a question came for $1"
+}
+
+answer_question() # KEY
+{
+    xt_x xdotool windowfocus --sync "$QUESTION" >/dev/null 2>&1
+    xt_x xdotool key "$1"
+    for _ in $(seq 50); do
+        [ -z "$(question_window)" ] && return 0
+        sleep 0.1
+    done
+    xt_fail "the question still shows after the key $1"
+}
+
+dialog_still_shows() # WHEN
+{
+    xt_x xdotool search --onlyvisible --name "^Save As\$" 2>/dev/null | grep -qx "$XT_DIALOG" ||
+        xt_fail "the \"Save As\" dialog closed $1"
+    # The keyboard goes back to the dialog, as it would for a user.
+    xt_x xdotool windowfocus --sync "$XT_DIALOG" >/dev/null 2>&1
+}
+
+# The message line of the last screenshot, into FILE.
+message_line() # FILE
+{
+    xt_rect message_window
+    convert "$XT_SHOT" -crop "${XT_WIDTH}x${XT_HEIGHT}+$((XT_WX + XT_LEFT))+$((XT_WY + XT_TOP))" +repage "$1"
+}
+
+# The message line shows text: some of its pixels are the red of its text.
+message_shows()
+{
+    xt_rect message_window
+    local red
+    red=$(convert "$XT_SHOT" -crop "${XT_WIDTH}x${XT_HEIGHT}+$((XT_WX + XT_LEFT))+$((XT_WY + XT_TOP))" +repage \
+        -depth 8 txt:- | awk -F'[(),]' 'NR > 1 && $3 > 150 && $4 < 90 && $5 < 90 { n++ } END { print n + 0 }')
+    XT_WHY="the message line shows no red text ($red red pixels)"
+    [ "$red" -gt 20 ]
+}
 
 xt_begin "${1:-}" "${2:-}"
 xt_expect 10 xt_is_brown 300 100 "the picture"
@@ -21,10 +100,7 @@ sleep 0.5 # a file written late would still be caught
 kill -0 "$XT_APP_PID" 2>/dev/null || xt_fail "the program ended after the dialog was cancelled"
 xt_note "cancel wrote nothing"
 
-xt_click_control SAVE
-xt_wait_save_dialog
-xt_x xdotool type --delay 20 "$out/sheet"
-xt_x xdotool key Return
+open_dialog_and_type "$out/sheet"
 xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog"
 xt_wait_file "$out/sheet.txt" 5
 [ ! -e "$out/sheet" ] || xt_fail "the name typed without an extension was used as it stands"
@@ -76,10 +152,7 @@ xt_note "sheet.txt holds the start-up sheet byte for byte"
 # under the quoted part in the dialog's folder, whose files stay as they were.
 quoted="$out/say \"hi\" now.txt"
 for unrelated in "$XT_TMP/hi.txt" "$XT_TMP/hi"; do echo "unrelated" >"$unrelated"; done
-xt_click_control SAVE
-xt_wait_save_dialog
-xt_x xdotool type --delay 20 "$quoted"
-xt_x xdotool key Return
+open_dialog_and_type "$quoted"
 xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog after a name with quotes"
 xt_wait_file "$quoted" 5
 xt_same_file "$expected" "$quoted"
@@ -91,23 +164,89 @@ xt_note "a name with quotes is saved as typed"
 
 # The same name again: the dialog asks before it replaces the file; "Yes" replaces it.
 echo "old sheet" >"$quoted"
-xt_click_control SAVE
-xt_wait_save_dialog
-xt_x xdotool type --delay 20 "$quoted"
-xt_x xdotool key Return
-question=""
-for _ in $(seq 50); do
-    question=$(xt_x xdotool search --onlyvisible --name "^Save As\$" 2>/dev/null | grep -vx "$XT_DIALOG" | head -n 1)
-    [ -n "$question" ] && break
-    sleep 0.1
-done
-[ -n "$question" ] || xt_fail "no question before replacing \"$quoted\""
+open_dialog_and_type "$quoted"
+wait_question "\"$quoted\""
 [ "$(cat "$quoted")" = "old sheet" ] || xt_fail "the file was replaced before the question was answered"
-xt_x xdotool windowfocus --sync "$question" >/dev/null 2>&1
-xt_x xdotool key y
+answer_question y
 xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog after the question"
 xt_same_file "$expected" "$quoted"
 xt_note "the question before replacing it, answered Yes, replaced it"
+
+# Names typed in a folder of their own, relative to the dialog's folder.
+w="$out/w"
+mkdir -p "$w/a/b" "$w/\"f\".txt"
+ln -s a/b "$w/lnk"
+echo "old notes" >"$w/.notes.txt"
+
+# ".notes" is saved as ".notes.txt", so the dialog asks about that file first: "No" leaves
+# it, the dialog stays, and "Yes" then replaces it.
+open_dialog_and_type "$w"
+type_again ".notes"
+wait_question "\".notes\" with .notes.txt there"
+answer_question n
+sleep 0.5
+[ "$(cat "$w/.notes.txt")" = "old notes" ] || xt_fail "\"No\" did not leave .notes.txt as it was"
+dialog_still_shows "after \"No\""
+xt_x xdotool key Return
+wait_question "\".notes\" asked again"
+answer_question y
+xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog after \"Yes\" for .notes.txt"
+xt_same_file "$expected" "$w/.notes.txt"
+[ ! -e "$w/.notes" ] || xt_fail "the name \".notes\" was used as it stands"
+xt_note ".notes asked about .notes.txt: No left it, Yes replaced it"
+
+# The name "f" typed with its quotes is, completed, the folder named "f".txt: the dialog
+# opens it, asks nothing and writes nothing; a name typed next is saved inside it.
+open_dialog_and_type "$w"
+type_again '"f"'
+sleep 1
+no_question "\"f\" with the folder \"f\".txt there"
+dialog_still_shows "after \"f\" named a folder"
+if [ ! -d "$w/\"f\".txt" ] || [ -n "$(ls -A "$w/\"f\".txt")" ]; then xt_fail "the folder \"f\".txt was changed"; fi
+[ ! -e "$w/\"f\"" ] || xt_fail "\"f\" was written as a file"
+type_again "inside"
+xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog after a name inside \"f\".txt"
+xt_wait_file "$w/\"f\".txt/inside.txt" 5
+xt_note "\"f\" opened the folder \"f\".txt, and the next name was saved in it"
+
+# With lnk a link to a/b, lnk/.. is a: the system resolves the name, quotes or not.
+for name in 'lnk/../u.txt' 'lnk/../"q".txt'; do
+    open_dialog_and_type "$w"
+    type_again "$name"
+    xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog after $name"
+    file=$w/a/${name#lnk/../}
+    xt_wait_file "$file" 5
+    xt_same_file "$expected" "$file"
+    [ ! -e "$w/${name#lnk/../}" ] || xt_fail "$name was saved beside lnk"
+done
+xt_note "lnk/../u.txt and lnk/../\"q\".txt were both saved in a/"
+
+# "~/" is the home folder, as the dialog reads it.
+# shellcheck disable=SC2088 # typed into the dialog as it stands
+open_dialog_and_type "~/at-home"
+xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog after ~/at-home"
+xt_wait_file "$HOME/at-home.txt" 5
+xt_same_file "$expected" "$HOME/at-home.txt"
+xt_note "\"~/at-home\" was saved in the home folder"
+
+# A folder that does not exist: the save fails with a message, and no ".txt" name is made.
+# The message names the folder typed: "nf2/" and "nf3/" give two different lines.
+xt_shot
+! message_shows || xt_fail "the message line shows text before the failed save"
+for name in nf2 nf3; do
+    open_dialog_and_type "$w"
+    type_again "$name/"
+    xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog after $name/"
+    xt_expect 5 message_shows
+    sleep 0.3 # the whole line drawn
+    xt_shot
+    message_line "$XT_TMP/$name.png"
+    [ ! -e "$w/$name" ] || xt_fail "$name/ was made"
+done
+differing=$(compare -metric AE "$XT_TMP/nf2.png" "$XT_TMP/nf3.png" null: 2>&1)
+[ "${differing%% *}" != 0 ] || xt_fail "the failures of nf2/ and nf3/ show the same message"
+if find "$out" -name '*.txt.txt' | grep -q .; then xt_fail "a name ending in .txt.txt was made"; fi
+xt_note "nf2/ and nf3/ failed, each with a message of its own, and made nothing"
 
 xt_quit
 echo "PASS: save_dialog_test"
