@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOption>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QValidator>
@@ -321,6 +322,19 @@ protected:
         QListWidget::focusInEvent(event);
         if (!selectionModel()->hasSelection())
             selectionModel()->clearCurrentIndex();
+    }
+    // Qt shows the focus on the current entry only: with none, it is shown round the first.
+    void paintEvent(QPaintEvent* event) override
+    {
+        QListWidget::paintEvent(event);
+        if (!hasFocus() || currentIndex().isValid() || count() == 0)
+            return;
+        QPainter painter(viewport());
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = visualItemRect(item(0));
+        focus.backgroundColor = palette().color(QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 
 private:
