@@ -324,6 +324,12 @@ protected:
             selectionModel()->clearCurrentIndex();
     }
     // Qt shows the focus on the current entry only: with none, it is shown round the first.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QListWidget::currentChanged(current, previous);
+        if (!current.isValid() || !previous.isValid())
+            viewport()->update();
+    }
     void paintEvent(QPaintEvent* event) override
     {
         QListWidget::paintEvent(event);
