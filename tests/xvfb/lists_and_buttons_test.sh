@@ -86,38 +86,35 @@ xt_double_click "$XT_X" "$XT_Y"
 xt_expect 5 has_band Background_Selection "$(entry_band Background_Selection 2 "$row")" "after a double click"
 xt_expect 5 has_band Race_Selection "$female" "after the background was applied"
 
-# Spells: a click on "Earth" (entry 3 of the colleges) fills the spell list with nothing
-# selected and leaves the keyboard in the college list; Tab goes on to the spell list.
+# A click on entry ENTRY of a group list fills the item list below it with nothing
+# selected and leaves the keyboard in the group list; Tab goes on to the item list, where
+# KEY selects the first entry and shows its description.
+key_selects_first() # GROUP ENTRY ITEMS KEY
+{
+    local before
+    xt_place "$1" 40 $((1 + $2 * large + large / 2))
+    xt_click "$XT_X" "$XT_Y"
+    xt_expect 5 has_band "$3" "" "after a click on entry $2 of $1"
+    before=$(pane)
+    xt_x xdotool key Tab
+    sleep 0.3
+    xt_x xdotool key "$4"
+    xt_expect 5 has_band "$3" "$(entry_band "$3" 0 "$row")" "after $4"
+    xt_expect 5 pane_differs "$before" "after $4 selected the first entry of $3"
+    xt_note "$4 selected the first entry of $3"
+}
+
 read -r first last <<<"$(band Magick_list)"
 large=$((last - first + 1))
-xt_place Magick_list 40 $((1 + 3 * large + large / 2))
-xt_click "$XT_X" "$XT_Y"
-xt_expect 5 has_band Spell_list "" "after a click on a college"
-before=$(pane)
-xt_x xdotool key Tab
-sleep 0.3
-xt_x xdotool key Home
-xt_expect 5 has_band Spell_list "$(entry_band Spell_list 0 "$row")" "after Home"
-xt_expect 5 pane_differs "$before" "after Home selected the first spell"
+# Home, in the spells of "Earth"; the spell stays highlighted through a click elsewhere.
+key_selects_first Magick_list 3 Spell_list Home
 xt_click_control Magick_select
 sleep 0.5
 xt_expect 5 has_band Spell_list "$(entry_band Spell_list 0 "$row")" "after a click on the Magick button"
-xt_note "Home selected the first spell, which stays highlighted"
-
-# Schematics: the same with space, in the list that a click on "Electrical" (entry 1 of
-# the disciplines) fills anew.
+# Space, in the schematics of "Electrical".
 xt_click_control Tech_select
 sleep 0.5
-xt_place Tech_list 40 $((1 + large + large / 2))
-xt_click "$XT_X" "$XT_Y"
-xt_expect 5 has_band Schematic_list "" "after a click on a discipline"
-before=$(pane)
-xt_x xdotool key Tab
-sleep 0.3
-xt_x xdotool key space
-xt_expect 5 has_band Schematic_list "$(entry_band Schematic_list 0 "$row")" "after space"
-xt_expect 5 pane_differs "$before" "after space selected the first schematic"
-xt_note "space selected the first schematic"
+key_selects_first Tech_list 1 Schematic_list space
 
 # Strength: the keyboard goes from the Strength field to its "+"; Return, keypad Enter
 # and Return again press it once each. (A key held down is left to the window tests: here
@@ -133,12 +130,7 @@ sleep 0.5
 
 # The sheet: Human/female with army training (ST 7 + 1), three points of Strength.
 out="$XT_TMP/out"
-xt_click_control SAVE
-xt_wait_save_dialog
-xt_x xdotool type --delay 20 "$out/sheet"
-xt_x xdotool key Return
-xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog"
-xt_wait_file "$out/sheet.txt" 5
+xt_save_as "$out/sheet"
 sheet=$(tr -d '\r' <"$out/sheet.txt")
 grep -q '^Race:  Human/female  *Background:  army training$' <<<"$sheet" ||
     xt_fail "the sheet's race line is: $(grep '^Race' <<<"$sheet")"
