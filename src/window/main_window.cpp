@@ -292,7 +292,8 @@ protected:
         if ((event->buttons() & Qt::LeftButton) && currentRow() != before && currentRow() >= 0)
             window_->selected(id_, currentRow());
     }
-    // A release away from the entry pressed selects the entry under it.
+    // Qt changes the selection on the release too: a ctrl+click takes it away, and a press
+    // on the empty area released over an entry selects that entry.
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QListWidget::mouseReleaseEvent(event);

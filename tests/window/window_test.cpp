@@ -19,12 +19,10 @@ namespace {
 const QColor green(0, 250, 0);
 const QColor red(255, 0, 0);
 
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
 // The description pane's text for a background: the one its table row holds.
-QString background_description(int row)
-{
-    const std::string_view text = background_row(row).description;
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+QString background_description(int row) { return qt(background_row(row).description); }
 
 class Window : public ::testing::Test, public ShownWindow {
 protected:
@@ -378,6 +376,23 @@ TEST_F(Window, MirrorPutsBackTheFormsEntry)
     }
 }
 
+// A press on the empty area released over an entry: Qt selects the entry on the release,
+// and so does the form, through the click step.
+TEST_F(Window, PressBelowTheEntriesReleasedOverOneSelectsIt)
+{
+    QListWidget* spells = list(Id::Spell_list);
+    ASSERT_EQ(spells->count(), 5);
+    const QRect last = spells->visualItemRect(spells->item(4));
+    const QPoint below(last.center().x(), (last.bottom() + spells->viewport()->height()) / 2);
+    ASSERT_EQ(spells->itemAt(below), nullptr);
+
+    QTest::mousePress(spells->viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseRelease(spells->viewport(), Qt::LeftButton, {}, last.center());
+    EXPECT_EQ(form.Spell_list.list_index, 4);
+    EXPECT_TRUE(showsFormsEntry(Id::Spell_list));
+    EXPECT_EQ(shown(Id::background_explanations), qt(spell(0, 4).description));
+}
+
 // A key on a focused list that has nothing selected selects an entry through the click
 // step: the pane shows its description, and it stays selected through the next click
 // elsewhere. With nothing selected every move starts at the first entry, End at the last.
@@ -427,9 +442,7 @@ TEST(WindowLists, KeyOnAFocusedListWithNothingSelected)
             const int row = k.to_last ? list->count() - 1 : 0;
             EXPECT_EQ(w.form.control(l.id).list_index, row);
             EXPECT_TRUE(w.showsFormsEntry(l.id));
-            const std::string_view description = l.description(row);
-            EXPECT_EQ(w.shown(Id::background_explanations),
-                      QString::fromUtf8(description.data(), qsizetype(description.size())));
+            EXPECT_EQ(w.shown(Id::background_explanations), qt(l.description(row)));
 
             w.click(Id::levelup);
             EXPECT_EQ(w.form.control(l.id).list_index, row);
