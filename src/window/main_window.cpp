@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOption>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QValidator>
@@ -232,17 +233,48 @@ protected:
         }
     }
 
+    // Return and keypad Enter press the focused button as space does: down on the press, a
+    // click on the release, one click however long the key is held.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        asSpace(event, [this](QKeyEvent* key) { QPushButton::keyPressEvent(key); });
+    }
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        asSpace(event, [this](QKeyEvent* key) { QPushButton::keyReleaseEvent(key); });
+    }
+
 private:
+    template <typename Handle>
+    static void asSpace(QKeyEvent* event, Handle handle)
+    {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+            return handle(event);
+        QKeyEvent space(event->type(), Qt::Key_Space, event->modifiers(), QStringLiteral(" "), event->isAutoRepeat(),
+                        event->count());
+        handle(&space);
+        event->setAccepted(space.isAccepted());
+    }
+
     QColor face_;
     QColor text_;
 };
 
-// A list that reports the user's own selections and double clicks, after Qt has handled them.
+// A list that reports the user's own selections and double clicks, after Qt has handled them,
+// and keeps no selection and no current entry that the form does not hold.
 class ListWidget : public QListWidget {
 public:
     ListWidget(MainWindow* window, Id id, QWidget* parent) : QListWidget(parent), window_(window), id_(id) {}
 
 protected:
+    // With nothing selected no entry is current, and Qt then moves to the first entry
+    // whatever the key: End goes to the last.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if (action == MoveEnd && !currentIndex().isValid() && count() > 0)
+            return model()->index(count() - 1, 0);
+        return QListWidget::moveCursor(action, modifiers);
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
         const int row = indexAt(event->position().toPoint()).row();
@@ -260,6 +292,13 @@ protected:
         if ((event->buttons() & Qt::LeftButton) && currentRow() != before && currentRow() >= 0)
             window_->selected(id_, currentRow());
     }
+    // Qt changes the selection on the release too: a ctrl+click takes it away, and a press
+    // on the empty area released over an entry selects that entry.
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QListWidget::mouseReleaseEvent(event);
+        settle();
+    }
     // Also on the empty area, with whatever is selected.
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
@@ -269,16 +308,66 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override
     {
-        const int before = currentRow();
+        // Space with nothing selected selects the first entry, as the movement keys do.
+        if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) && !currentIndex().isValid() &&
+            count() > 0)
+            selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
         QListWidget::keyPressEvent(event);
-        if (currentRow() != before && currentRow() >= 0)
-            window_->selected(id_, currentRow());
+        settle();
+    }
+    // Qt makes the first entry current on focus without selecting it, so that space would
+    // select it unheard and Home or Up would find nowhere to go. Focus can come while the
+    // window mirrors the form (a focused list hidden), so this list alone is put right.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QListWidget::focusInEvent(event);
+        if (!selectionModel()->hasSelection())
+            selectionModel()->clearCurrentIndex();
+    }
+    // Qt shows the focus on the current entry only: with none, it is shown round the first.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QListWidget::currentChanged(current, previous);
+        if (!current.isValid() || !previous.isValid())
+            viewport()->update();
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QListWidget::paintEvent(event);
+        if (!hasFocus() || currentIndex().isValid() || count() == 0)
+            return;
+        QPainter painter(viewport());
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = visualItemRect(item(0));
+        focus.backgroundColor = palette().color(QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 
 private:
+    // After Qt has handled a key or a release: an entry that it newly selected is the user's
+    // selection and runs the click step; anything else the form does not hold is put back.
+    void settle()
+    {
+        const QList<QListWidgetItem*> chosen = selectedItems();
+        const int shown = chosen.size() == 1 ? row(chosen.front()) : -1;
+        if (shown >= 0 && shown != window_->form().control(id_).list_index)
+            window_->selected(id_, shown);
+        else
+            window_->mirror();
+    }
+
     MainWindow* window_;
     Id id_;
 };
+
+// Whether a list shows exactly this entry selected and current, or for -1 none of either.
+bool shows(const QListWidget* list, int row)
+{
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    return list->currentRow() == row &&
+           (row < 0 ? selected.isEmpty() : selected.size() == 1 && selected.front().row() == row);
+}
 
 // A label as tall as two lines wraps its words. A one-line label whose caption is a few
 // pixels wider in the substitute face than in the design's grows sideways instead of
@@ -406,7 +495,6 @@ void MainWindow::build()
         // so that the first mirror writes them all.
         shown_[std::size_t(id)].fore = shown_[std::size_t(id)].back = 0xFFFFFFFFu;
         shown_[std::size_t(id)].items.push_back("\x01");
-        shown_[std::size_t(id)].list_index = -2;
         shown_[std::size_t(id)].text = "\x01";
     }
 }
@@ -467,17 +555,11 @@ void MainWindow::mirror(Id id)
             for (const std::string& item : c.items)
                 list->addItem(QString::fromStdString(item));
             was.items = c.items;
-            was.list_index = -2;
         }
-        if (c.list_index != was.list_index || list->currentRow() != c.list_index) {
-            if (c.list_index >= 0) {
-                list->setCurrentRow(c.list_index);
-            } else {
-                list->setCurrentRow(-1);
-                list->clearSelection();
-            }
-            was.list_index = c.list_index;
-        }
+        // Compared with what the list shows, not with what was last written: Qt changes it
+        // its own way too (ctrl deselects). Setting the current row selects that row alone.
+        if (!shows(list, c.list_index))
+            list->setCurrentRow(c.list_index);
     }
     if (c.visible != was.visible) {
         w->setVisible(c.visible);

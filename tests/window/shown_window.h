@@ -120,6 +120,23 @@ struct ShownWindow {
         return out;
     }
 
+    // Whether a list shows exactly the entry that the form holds for it, selected and
+    // current, or no entry at all when the form holds none.
+    ::testing::AssertionResult showsFormsEntry(Id id) const
+    {
+        const QListWidget* l = list(id);
+        const int index = form.control(id).list_index;
+        QStringList selected;
+        for (const QListWidgetItem* item : l->selectedItems())
+            selected << item->text();
+        const QStringList expected = index >= 0 ? QStringList{l->item(index)->text()} : QStringList{};
+        if (selected == expected && l->currentRow() == index)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the form holds entry " << index << ", the list selects {"
+               << selected.join(QStringLiteral(", ")).toStdString() << "} with current row " << l->currentRow();
+    }
+
     // The colour that fills most of the field's inside as drawn on the screen: the back
     // colour, whatever font draws the text over it.
     QColor fill(Id id) const

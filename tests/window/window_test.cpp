@@ -19,12 +19,10 @@ namespace {
 const QColor green(0, 250, 0);
 const QColor red(255, 0, 0);
 
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
 // The description pane's text for a background: the one its table row holds.
-QString background_description(int row)
-{
-    const std::string_view text = background_row(row).description;
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+QString background_description(int row) { return qt(background_row(row).description); }
 
 class Window : public ::testing::Test, public ShownWindow {
 protected:
@@ -294,6 +292,217 @@ TEST_F(Window, ClearEmptiesThePurchasesAndRefunds)
     doubleClickEntry(Id::Spell_list, QStringLiteral("Unseen Force"));
     EXPECT_EQ(items(Id::purchased), QStringList{QStringLiteral("Unseen Force")});
     EXPECT_EQ(shown(Id::message_window), QString());
+}
+
+// Ctrl+click and ctrl+space on the selected entry cannot take it away: every kind of list
+// keeps it selected, as the form does.
+TEST(WindowLists, CtrlOnTheSelectedEntryKeepsIt)
+{
+    struct List {
+        Id id;
+        const char* entry;
+        void (*prepare)(ShownWindow&); // shows the list and fills it, where start-up does not
+    };
+    const List lists[] = {
+        {Id::Race_Selection, "Human/female", nullptr},
+        {Id::Background_Selection, "Army Training", nullptr},
+        {Id::Magick_list, "Earth", nullptr},
+        {Id::Spell_list, "Unseen Force", nullptr},
+        {Id::Tech_list, "Electrical", [](ShownWindow& w) { w.click(Id::Tech_select); }},
+        {Id::Schematic_list, "Charges", [](ShownWindow& w) { w.click(Id::Tech_select); }},
+        {Id::purchased, "Unseen Force",
+         [](ShownWindow& w) { w.doubleClickEntry(Id::Spell_list, QStringLiteral("Unseen Force")); }},
+    };
+    struct Action {
+        const char* how;
+        void (*act)(ShownWindow&, Id, QPoint);
+    };
+    const Action actions[] = {
+        {"ctrl+click",
+         [](ShownWindow& w, Id id, QPoint at) {
+             QTest::mouseClick(w.list(id)->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+         }},
+        {"ctrl+space",
+         [](ShownWindow& w, Id id, QPoint) { QTest::keyClick(w.list(id), Qt::Key_Space, Qt::ControlModifier); }},
+    };
+    for (const List& l : lists)
+        for (const Action& a : actions) {
+            SCOPED_TRACE(std::string(a.how) + " on " + l.entry + " in " + std::string(layout_of(l.id).name));
+            ShownWindow w;
+            ASSERT_TRUE(w.exposed);
+            if (l.prepare)
+                l.prepare(w);
+            const QString entry = QString::fromUtf8(l.entry);
+            const QPoint at = w.entry(l.id, entry);
+            w.clickAt(l.id, at);
+            ASSERT_EQ(w.form.control(l.id).SelectedText(), l.entry);
+
+            a.act(w, l.id, at);
+            EXPECT_EQ(w.form.control(l.id).SelectedText(), l.entry);
+            EXPECT_TRUE(w.showsFormsEntry(l.id));
+        }
+}
+
+// Whatever a list came to show behind the form's back, the next mirror shows the form's
+// entry again, selected and current, or none at all.
+TEST_F(Window, MirrorPutsBackTheFormsEntry)
+{
+    struct Case {
+        const char* what;
+        Id id;
+        void (*change)(QListWidget*);
+    };
+    const Case cases[] = {
+        {"selection cleared", Id::Race_Selection, [](QListWidget* l) { l->clearSelection(); }},
+        {"a second entry selected", Id::Race_Selection,
+         [](QListWidget* l) { l->selectionModel()->select(l->model()->index(0, 0), QItemSelectionModel::Select); }},
+        {"another entry current", Id::Background_Selection,
+         [](QListWidget* l) {
+             l->selectionModel()->setCurrentIndex(l->model()->index(3, 0), QItemSelectionModel::NoUpdate);
+         }},
+        {"an entry selected where the form holds none", Id::Spell_list,
+         [](QListWidget* l) { l->item(1)->setSelected(true); }},
+        {"an entry current where the form holds none", Id::Spell_list,
+         [](QListWidget* l) {
+             l->selectionModel()->setCurrentIndex(l->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " in " + std::string(layout_of(c.id).name));
+        ASSERT_TRUE(showsFormsEntry(c.id));
+        c.change(list(c.id));
+        window.mirror();
+        EXPECT_TRUE(showsFormsEntry(c.id));
+    }
+}
+
+// A press on the empty area released over an entry: Qt selects the entry on the release,
+// and so does the form, through the click step.
+TEST_F(Window, PressBelowTheEntriesReleasedOverOneSelectsIt)
+{
+    QListWidget* spells = list(Id::Spell_list);
+    ASSERT_EQ(spells->count(), 5);
+    const QRect last = spells->visualItemRect(spells->item(4));
+    const QPoint below(last.center().x(), (last.bottom() + spells->viewport()->height()) / 2);
+    ASSERT_EQ(spells->itemAt(below), nullptr);
+
+    QTest::mousePress(spells->viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseRelease(spells->viewport(), Qt::LeftButton, {}, last.center());
+    EXPECT_EQ(form.Spell_list.list_index, 4);
+    EXPECT_TRUE(showsFormsEntry(Id::Spell_list));
+    EXPECT_EQ(shown(Id::background_explanations), qt(spell(0, 4).description));
+}
+
+// A key on a focused list that has nothing selected selects an entry through the click
+// step: the pane shows its description, and it stays selected through the next click
+// elsewhere. With nothing selected every move starts at the first entry, End at the last.
+TEST(WindowLists, KeyOnAFocusedListWithNothingSelected)
+{
+    struct List {
+        Id id;
+        void (*prepare)(ShownWindow&); // fills the list anew, with nothing selected
+        std::string_view (*description)(int row);
+    };
+    const List lists[] = {
+        {Id::Spell_list, [](ShownWindow& w) { w.clickEntry(Id::Magick_list, QStringLiteral("Earth")); },
+         [](int row) { return spell(3, row).description; }},
+        {Id::Schematic_list,
+         [](ShownWindow& w) {
+             w.click(Id::Tech_select);
+             w.clickEntry(Id::Tech_list, QStringLiteral("Electrical"));
+         },
+         [](int row) { return schematic(1, row).description; }},
+    };
+    struct Key {
+        const char* name;
+        Qt::Key key; // none: type the first letter of the first entry
+        bool to_last;
+    };
+    const Key keys[] = {
+        {"space", Qt::Key_Space, false}, {"Home", Qt::Key_Home, false},          {"Up", Qt::Key_Up, false},
+        {"Down", Qt::Key_Down, false},   {"Page Up", Qt::Key_PageUp, false},     {"Page Down", Qt::Key_PageDown, false},
+        {"End", Qt::Key_End, true},      {"type-ahead", Qt::Key_unknown, false},
+    };
+    for (const List& l : lists)
+        for (const Key& k : keys) {
+            SCOPED_TRACE(std::string(k.name) + " in " + std::string(layout_of(l.id).name));
+            ShownWindow w;
+            ASSERT_TRUE(w.exposed);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+            l.prepare(w);
+            QListWidget* list = w.list(l.id);
+            ASSERT_EQ(w.form.control(l.id).list_index, -1);
+            list->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(list->hasFocus());
+
+            if (k.key == Qt::Key_unknown)
+                QTest::keyClicks(list, list->item(0)->text().left(1));
+            else
+                QTest::keyClick(list, k.key);
+            const int row = k.to_last ? list->count() - 1 : 0;
+            EXPECT_EQ(w.form.control(l.id).list_index, row);
+            EXPECT_TRUE(w.showsFormsEntry(l.id));
+            EXPECT_EQ(w.shown(Id::background_explanations), qt(l.description(row)));
+
+            w.click(Id::levelup);
+            EXPECT_EQ(w.form.control(l.id).list_index, row);
+            EXPECT_TRUE(w.showsFormsEntry(l.id));
+        }
+}
+
+// A list the form hides takes no selection, whatever key reaches it.
+TEST_F(Window, KeysSelectNothingInAHiddenList)
+{
+    QListWidget* schematics = list(Id::Schematic_list);
+    ASSERT_FALSE(schematics->isVisible());
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Home, Qt::Key_Down, Qt::Key_End, Qt::Key_C}) {
+        QTest::keyClick(schematics, key);
+        EXPECT_EQ(form.control(Id::Schematic_list).list_index, -1) << key;
+        EXPECT_TRUE(showsFormsEntry(Id::Schematic_list)) << key;
+    }
+}
+
+// Return and keypad Enter press a focused button as space does: a click on each press, and
+// one click for a key held down, whose repeats come as further presses and releases.
+TEST(WindowButtons, ReturnEnterAndSpacePressAFocusedButton)
+{
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {
+        {"space", Qt::Key_Space, Qt::NoModifier},
+        {"Return", Qt::Key_Return, Qt::NoModifier},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        ShownWindow w;
+        ASSERT_TRUE(w.exposed);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+        QWidget* plus = w.window.widget(Id::ST_plus);
+        plus->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(plus->hasFocus());
+
+        QTest::keyClick(plus, k.key, k.modifiers);
+        QTest::keyClick(plus, k.key, k.modifiers);
+        EXPECT_EQ(w.shown(Id::Strength), QStringLiteral("10"));
+        EXPECT_EQ(w.shown(Id::CPs_remaining), QStringLiteral("3"));
+
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, k.key, k.modifiers, QString(), repeat);
+            QApplication::sendEvent(plus, &event);
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < 5; ++i) {
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        send(QEvent::KeyRelease, false);
+        EXPECT_EQ(w.shown(Id::Strength), QStringLiteral("11"));
+        EXPECT_EQ(w.shown(Id::CPs_remaining), QStringLiteral("2"));
+    }
 }
 
 TEST_F(Window, TypedNameIsCutTo22Characters)

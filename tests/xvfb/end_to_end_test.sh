@@ -117,12 +117,7 @@ sleep 0.3
 
 # Save through the dialog.
 out="$XT_TMP/out"
-xt_click_control SAVE
-xt_wait_save_dialog
-xt_x xdotool type --delay 20 "$out/dwarf"
-xt_x xdotool key Return
-xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog"
-xt_wait_file "$out/dwarf.txt" 5
+xt_save_as "$out/dwarf"
 
 # The sheet as the rules make it.
 #   Dwarf/male: ST 9 DX 7 CN 9 BE 8 IN 8 WP 8 PE 8 CH 7; the four tech skills 0.5.

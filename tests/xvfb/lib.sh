@@ -345,6 +345,17 @@ xt_wait_dialog_gone() # WINDOW SECONDS WHAT
     xt_fail "$3 still shows after $2 s"
 }
 
+# SAVE, then NAME typed into the "Save As" dialog and Return; waits for NAME.txt.
+xt_save_as() # NAME
+{
+    xt_click_control SAVE
+    xt_wait_save_dialog
+    xt_x xdotool type --delay 20 "$1"
+    xt_x xdotool key Return
+    xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog"
+    xt_wait_file "$1.txt" 5
+}
+
 # Waits until a file exists and is not empty; fails after SECONDS.
 xt_wait_file() # FILE SECONDS
 {
