@@ -16,23 +16,13 @@
 
 #include "sheet/form1.h"
 #include "sheet/layout.h"
+#include "window/main_window.h"
 
 namespace {
 
 using namespace velmora;
 
 QString qt(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-// The planner's face for the design's fonts (its design_font).
-QFont font_of(double points, bool bold, bool italic = false)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(int(points * 96.0 / 72.0 + 0.5));
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 // A colour of the system's scheme is the palette's own: only a fixed colour changes it.
 void colour(QWidget* w, QPalette::ColorRole role, Colour c)
@@ -100,7 +90,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(font_of(8.25, true));
+    QApplication::setFont(design_font(8.25, true));
 
     // What each control shows at start-up: the form after its load step, read once.
     Form1 form;
@@ -112,7 +102,7 @@ int main(int argc, char* argv[])
     for (const LayoutRow& row : layout_table) {
         const Control& shown = form.control(row.id);
         QWidget* w = make(row, shown, &window);
-        if (const QFont font = font_of(row.points, row.bold, row.italic); font != window.font())
+        if (const QFont font = design_font(row.points, row.bold, row.italic); font != window.font())
             w->setFont(font);
         w->setGeometry(pixels(row.left), pixels(row.top), pixels(row.width), pixels(row.height));
         // A caption as tall as two lines wraps, as the planner's does.

@@ -12,8 +12,10 @@ target_link_libraries(bench_handlers PRIVATE velmora_core velmora_test_support b
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_executable(bare_window bench/bare_window.cpp)
 target_link_libraries(bare_window PRIVATE Qt6::Widgets)
+# It takes the fonts from the window library (design_font) and nothing else: the picture
+# linked in with it is never read.
 add_executable(same_controls bench/same_controls.cpp)
-target_link_libraries(same_controls PRIVATE velmora_core Qt6::Widgets)
+target_link_libraries(same_controls PRIVATE velmora_window)
 
 # Starts a program and reports when its window is mapped and first painted, and its peak
 # memory. Xlib comes with Qt's own X11 dependencies; without it the start-up measurement
