@@ -5,12 +5,19 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation2
-          xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev clang-format)
+# What building and running the program needs: a compiler, CMake, Qt and the window's font.
+program_packages=(g++ make cmake qt6-base-dev fonts-liberation2)
+# The tests need the rest: GoogleTest, Google Benchmark, an X server and tools to drive it,
+# clang for the fuzzer, clang-format for the format check.
+test_packages=("${program_packages[@]}" build-essential libgtest-dev libbenchmark-dev
+               xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev clang-format)
 
-install_missing() {
+install_missing() { # [APT_OPTION...] -- PACKAGE...
+    local options=()
+    while [ "$1" != -- ]; do options+=("$1"); shift; done
+    shift
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return
@@ -18,28 +25,28 @@ install_missing() {
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${options[@]}" "${missing[@]}" >/dev/null
 }
 
 jobs=$(nproc)
 
-# The builds are the presets of CMakePresets.json: default (build/), asan, bench, fuzz.
-build() {
-    cmake --preset default >/dev/null
-    cmake --build --preset default -j"$jobs"
-}
-
+# The builds are the presets of CMakePresets.json: program (build-program/), default (build/),
+# asan, bench, fuzz.
 case "${1:-}" in
 run)
-    install_missing
-    build
-    exec ./build/velmora-planner
+    # Only what the program needs: Debian's recommended extras (a GTK theme plugin for Qt,
+    # among others) are not installed.
+    install_missing --no-install-recommends -- "${program_packages[@]}"
+    cmake --preset program >/dev/null
+    cmake --build --preset program -j"$jobs"
+    exec ./build-program/velmora-planner
     ;;
 test)
-    install_missing
+    install_missing -- "${test_packages[@]}"
     # First, as it takes seconds: a file that is not formatted fails the run.
     bash tools/format.sh --check
-    build
+    cmake --preset default >/dev/null
+    cmake --build --preset default -j"$jobs"
     # The core again with AddressSanitizer and UndefinedBehaviorSanitizer.
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j"$jobs"

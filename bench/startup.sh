@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory of the planner against a bare Qt window of the same size,
-# both started RUNS times, alternating, under one Xvfb server of their own.
-#   bench/startup.sh PLANNER BARE_WINDOW STARTUP_PROBE [RUNS]
+# Start-up time and peak memory of the planner against two references: a bare Qt window of
+# the same size, and the same controls as the planner's with nothing else. All three are
+# started RUNS times, taking turns, under one Xvfb server of their own.
+#   bench/startup.sh PLANNER BARE_WINDOW SAME_CONTROLS STARTUP_PROBE [RUNS]
 # For each start, startup_probe reports when the first window was mapped and when it was
 # first painted (milliseconds from the start of the process), and the peak resident memory
-# (VmHWM) a moment after the first paint. Prints the medians and the ratios planner / bare.
+# (VmHWM) a moment after the first paint. Prints the medians and the ratios of the planner
+# to each reference.
 set -euo pipefail
 
-if [ $# -lt 3 ]; then
-    echo "usage: $0 PLANNER BARE_WINDOW STARTUP_PROBE [RUNS]" >&2
+if [ $# -lt 4 ]; then
+    echo "usage: $0 PLANNER BARE_WINDOW SAME_CONTROLS STARTUP_PROBE [RUNS]" >&2
     exit 2
 fi
-planner=$1 bare=$2 probe=$3 runs=${4:-10}
+planner=$1 bare=$2 same=$3 probe=$4 runs=${5:-10}
 title="Velmora Character Planner          v 1.5"
 
 work=$(mktemp -d)
@@ -52,13 +54,14 @@ measure() { # NAME PROGRAM: one start, its figures appended to $work/NAME
 # One start each first, untimed: the font and shader caches are then as warm as a user's.
 "$probe" "$planner" >/dev/null
 "$probe" "$bare" >/dev/null
+"$probe" "$same" >/dev/null
 for i in $(seq "$runs"); do
-    # Alternate which goes first, so that neither always follows the other.
-    if [ $((i % 2)) -eq 1 ]; then
-        measure planner "$planner"; measure bare "$bare"
-    else
-        measure bare "$bare"; measure planner "$planner"
-    fi
+    # Each round starts with the next one, so that none always follows the same other.
+    case $((i % 3)) in
+    1) measure planner "$planner"; measure bare "$bare"; measure same "$same" ;;
+    2) measure bare "$bare"; measure same "$same"; measure planner "$planner" ;;
+    0) measure same "$same"; measure planner "$planner"; measure bare "$bare" ;;
+    esac
 done
 
 median() { # NAME KEY
@@ -66,14 +69,21 @@ median() { # NAME KEY
         awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-p_map=$(median planner map_ms) b_map=$(median bare map_ms)
-p_paint=$(median planner paint_ms) b_paint=$(median bare paint_ms)
-p_peak=$(median planner peak_kb) b_peak=$(median bare peak_kb)
+figures() { # NAME: its medians, mapped, painted and peak
+    echo "$(median "$1" map_ms) $(median "$1" paint_ms) $(median "$1" peak_kb)"
+}
 
-awk -v runs="$runs" -v pm="$p_map" -v bm="$b_map" -v pp="$p_paint" -v bp="$b_paint" -v pk="$p_peak" -v bk="$b_peak" 'BEGIN {
+{
+    echo "velmora-planner $(figures planner)"
+    echo "bare_window $(figures bare)"
+    echo "same_controls $(figures same)"
+} | awk -v runs="$runs" '
+{ name[NR] = $1; map[NR] = $2; paint[NR] = $3; peak[NR] = $4 }
+END {
     printf "Start-up under Xvfb, medians of %d starts each (time from process start):\n", runs
-    printf "  %-18s %16s %16s %14s\n", "", "window mapped", "first painted", "peak memory"
-    printf "  %-18s %13.1f ms %13.1f ms %10.1f MiB\n", "velmora-planner", pm, pp, pk / 1024
-    printf "  %-18s %13.1f ms %13.1f ms %10.1f MiB\n", "bare window", bm, bp, bk / 1024
-    printf "  %-18s %15.2fx %15.2fx %13.2fx   (goal: 1.30x or less)\n", "planner / bare", pm / bm, pp / bp, pk / bk
+    printf "  %-26s %16s %16s %14s\n", "", "window mapped", "first painted", "peak memory"
+    for (i = 1; i <= 3; i++)
+        printf "  %-26s %13.1f ms %13.1f ms %10.1f MiB\n", name[i], map[i], paint[i], peak[i] / 1024
+    for (i = 2; i <= 3; i++)
+        printf "  %-26s %15.2fx %15.2fx %13.2fx\n", "planner / " name[i], map[1] / map[i], paint[1] / paint[i], peak[1] / peak[i]
 }'

@@ -1,5 +1,5 @@
 # The Qt window, the program, and the tests that drive real widgets.
-find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
 set(CMAKE_AUTOMOC ON)
 
 # The background picture, compiled in as its colours and a byte a pixel (see the tool).
@@ -25,6 +25,11 @@ target_link_libraries(velmora_window PUBLIC velmora_core Qt6::Widgets)
 add_executable(velmora-planner src/main.cpp)
 target_link_libraries(velmora-planner PRIVATE velmora_window)
 
+if(NOT VELMORA_TESTS)
+  return()
+endif()
+
+find_package(Qt6 REQUIRED COMPONENTS Test)
 file(GLOB WINDOW_TEST_SOURCES CONFIGURE_DEPENDS tests/window/*.cpp)
 if(WINDOW_TEST_SOURCES)
   add_executable(window_tests ${WINDOW_TEST_SOURCES})

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (RelWithDebInfo, in build-bench), times every handler of the form
-# and the planner's start-up against a bare Qt window, and prints the figures: medians
-# of five runs per handler in microseconds, and the start-up times and peak memories with
-# their ratios. Figures only: nothing here fails on a duration.
+# and the planner's start-up against a bare Qt window and against the same controls alone,
+# and prints the figures: medians of five runs per handler in microseconds, and the start-up
+# times and peak memories with the planner's ratios to both. Figures only: nothing here
+# fails on a duration.
 #   tools/bench.sh [BENCHMARK_ARGS...]     e.g. tools/bench.sh --benchmark_filter=Spell
 #   RUNS=N tools/bench.sh                  starts per program for the start-up figures (10)
 set -euo pipefail
@@ -12,7 +13,7 @@ build=build-bench
 goal_us=20
 
 cmake --preset bench >/dev/null # configures $build
-targets=(bench_handlers velmora-planner bare_window)
+targets=(bench_handlers velmora-planner bare_window same_controls)
 # The probe is built only where Xlib's headers are found.
 available=$(cmake --build "$build" --target help)
 if [[ $available == *startup_probe* ]]; then targets+=(startup_probe); fi
@@ -70,7 +71,8 @@ sort -g -r "$flat" | awk 'NR <= 10 { printf "  %10.3f  %s\n", $1, $2 }'
 echo
 
 if [ -x "$build/startup_probe" ]; then
-    bash bench/startup.sh "$build/velmora-planner" "$build/bare_window" "$build/startup_probe" "${RUNS:-10}"
+    bash bench/startup.sh "$build/velmora-planner" "$build/bare_window" "$build/same_controls" "$build/startup_probe" \
+        "${RUNS:-10}"
 else
     echo "No start-up figures: startup_probe was not built (Xlib headers missing)."
 fi
