@@ -366,10 +366,15 @@ xt_wait_file() # FILE SECONDS
     xt_fail "no $1 after $2 s; its folder holds: $(ls -A "$(dirname "$1")" | tr '\n' ' ')"
 }
 
-# Compares a written file with the expected bytes; shows both, line ends visible, on a miss.
+# Compares a written file with the expected bytes, within 5 s; shows both, line ends visible, on a miss.
 xt_same_file() # EXPECTED ACTUAL
 {
-    cmp -s "$1" "$2" && return 0
+    # The sheet is written once the dialog has gone, so a file being replaced may still hold
+    # its old bytes for a moment: wait a little for the new ones before calling it a miss.
+    for _ in $(seq 50); do
+        cmp -s "$1" "$2" && return 0
+        sleep 0.1
+    done
     echo "---- expected (cat -A) ----" >&2
     cat -A "$1" >&2
     echo "---- written (cat -A) ----" >&2
