@@ -162,7 +162,8 @@ protected:
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(u'\r', u'\n');
         QMimeData fitted;
-        fitted.setText(window_->fit(id_, cursor.selectionStart(), cursor.selectionEnd(), text).kept);
+        fitted.setText(
+            window_->fitted(id_, window_->editAt(id_, cursor.selectionStart(), cursor.selectionEnd(), text)));
         QPlainTextEdit::insertFromMimeData(&fitted);
     }
 
@@ -182,16 +183,17 @@ public:
     State validate(QString& input, int& pos) const override
     {
         const MainWindow::FieldEdit e = window_->editOf(id_, input, pos);
-        if (e.kept == e.inserted)
+        const QString kept = window_->fitted(id_, e);
+        if (kept == e.inserted)
             return Acceptable;
         if (field_->inEvent()) {
-            field_->correctAfterEvent({e.from, e.removed, e.kept});
+            field_->correctAfterEvent({e.from, e.removed, kept});
             return Invalid;
         }
         // Set from outside an event (a program, an accessibility client): that clears the
         // undo history anyway, so the text is put right at once.
-        input.replace(e.from, e.inserted.size(), e.kept);
-        pos = e.from + int(e.kept.size());
+        input.replace(e.from, e.inserted.size(), kept);
+        pos = e.from + int(kept.size());
         return Acceptable;
     }
 
@@ -604,10 +606,10 @@ MainWindow::FieldEdit MainWindow::editOf(Id field, const QString& now, int curso
     if (suffix > 0 && now[now.size() - suffix].isLowSurrogate())
         --suffix;
 
-    return fit(field, int(prefix), int(was.size() - suffix), now.mid(prefix, now.size() - suffix - prefix));
+    return editAt(field, int(prefix), int(was.size() - suffix), now.mid(prefix, now.size() - suffix - prefix));
 }
 
-MainWindow::FieldEdit MainWindow::fit(Id field, int from, int to, const QString& inserted) const
+MainWindow::FieldEdit MainWindow::editAt(Id field, int from, int to, const QString& inserted) const
 {
     const QString was = QString::fromStdString(form_.control(field).text);
     FieldEdit e;
@@ -616,16 +618,20 @@ MainWindow::FieldEdit MainWindow::fit(Id field, int from, int to, const QString&
     e.first = characters(QStringView(was).left(from));
     e.last = e.first + characters(QStringView(was).mid(from, e.removed));
     e.inserted = inserted;
-    e.kept = QString::fromStdString(form_.Fit(field, e.first, e.last, inserted.toStdString()));
     return e;
+}
+
+QString MainWindow::fitted(Id field, const FieldEdit& edit) const
+{
+    return QString::fromStdString(form_.Fit(field, edit.first, edit.last, edit.inserted.toStdString()));
 }
 
 void MainWindow::typed(Id field, const QString& now, int cursor)
 {
     const FieldEdit e = editOf(field, now, cursor);
-    form_.Edit(field, e.first, e.last, e.inserted.toStdString());
+    const QString kept = QString::fromStdString(form_.Edit(field, e.first, e.last, e.inserted.toStdString()));
     auto* edit = qobject_cast<QPlainTextEdit*>(widget(field));
-    if (edit != nullptr && e.kept != e.inserted) {
+    if (edit != nullptr && kept != e.inserted) {
         // Only part of what came went in: the field shows what did, in the same undo step as
         // the edit itself, with the cursor right after it.
         QTextDocument* document = edit->document();
@@ -635,7 +641,7 @@ void MainWindow::typed(Id field, const QString& now, int cursor)
         cursor.joinPreviousEditBlock();
         cursor.setPosition(e.from);
         cursor.setPosition(e.from + int(e.inserted.size()), QTextCursor::KeepAnchor);
-        cursor.insertText(e.kept);
+        cursor.insertText(kept);
         cursor.endEditBlock();
         // A text set as a whole is no undo step; neither is putting it right.
         if (!undoable)

@@ -36,22 +36,22 @@ public:
     // Writes the form's state into the widgets without raising any handler.
     void mirror();
 
-    // An edit of an editable field, found by comparing the form's text with the widget's:
-    // the form's text from `from` (in the widget's UTF-16 units; `first` in characters) up to
-    // `from + removed` (`last`) gave way to `inserted`, of which the form takes `kept`.
+    // An edit of an editable field: the form's text from `from` (in the widget's UTF-16
+    // units; `first` in characters) up to `from + removed` (`last`) gives way to `inserted`.
     struct FieldEdit {
         int from = 0;
         int removed = 0;
         std::size_t first = 0;
         std::size_t last = 0;
         QString inserted;
-        QString kept;
     };
+    // The edit that puts `inserted` in place of the form's text from `from` to `to`.
+    FieldEdit editAt(Id field, int from, int to, const QString& inserted) const;
     // The edit that made a field's text `now`, with the cursor at `cursor` after it. A change
     // could be matched on either side of a repeated letter; it is taken to end at the cursor.
     FieldEdit editOf(Id field, const QString& now, int cursor) const;
-    // What the form would take of `inserted` in place of its text from `from` to `to`.
-    FieldEdit fit(Id field, int from, int to, const QString& inserted) const;
+    // What the form would take of an edit's inserted text.
+    QString fitted(Id field, const FieldEdit& edit) const;
 
     // Events of the widgets, forwarded to the form.
     void clicked(Id id);
