@@ -117,10 +117,10 @@ xt_start_x()
     xt_note "X server on $DISPLAY"
 }
 
-# Starts the program in the private folder, so that its file dialog opens there.
-xt_start_app()
+# Starts the program in the private folder, or in FOLDER, so that its file dialog opens there.
+xt_start_app() # [FOLDER]
 {
-    (cd "$XT_TMP" && exec timeout -k 5 "$XT_LIMIT" "$XT_PROGRAM") </dev/null >"$XT_TMP/app.log" 2>&1 &
+    (cd "${1:-$XT_TMP}" && exec timeout -k 5 "$XT_LIMIT" "$XT_PROGRAM") </dev/null >"$XT_TMP/app.log" 2>&1 &
     XT_APP_PID=$!
 }
 

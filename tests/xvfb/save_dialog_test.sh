@@ -3,7 +3,9 @@
 # a name typed without an extension gets ".txt"; the file holds the start-up sheet; a name
 # typed with double quotes is saved exactly as typed, asking before it replaces a file. The
 # question is about the file written (".notes" asks about ".notes.txt"); a name that is a
-# folder once completed opens it; "." and ".." are left to the system, after any link.
+# folder once completed opens it; "." and ".." are left to the system, after any link. A
+# pasted name loses one line break at its end and is refused with one inside; the sheet
+# goes into the folder the planner started in, also where its name is not valid UTF-8.
 set -u
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -26,7 +28,30 @@ type_again() # NAME
     xt_x xdotool key Return
 }
 
-# The question before a file is replaced: a second window titled "Save As".
+# Puts LINEs on the clipboard, joined by line breaks, as a user copies them out of a text:
+# typed into the alternative background, which keeps line breaks, and copied from there.
+copy_lines() # LINE...
+{
+    xt_click_control alternativebackground
+    xt_x xdotool key ctrl+a BackSpace
+    local line first=1
+    for line in "$@"; do
+        [ "$first" = 1 ] || xt_x xdotool key Return
+        first=0
+        [ -z "$line" ] || xt_x xdotool type --delay 20 "$line"
+    done
+    xt_x xdotool key ctrl+a ctrl+c
+}
+
+# Clicks SAVE, waits for the dialog, pastes the clipboard into it and presses Return.
+open_dialog_and_paste()
+{
+    xt_click_control SAVE
+    xt_wait_save_dialog
+    xt_x xdotool key ctrl+v Return
+}
+
+# The question before a file is replaced, or a refusal: a second window titled "Save As".
 question_window()
 {
     xt_x xdotool search --onlyvisible --name "^Save As\$" 2>/dev/null | grep -vx "$XT_DIALOG" | head -n 1
@@ -247,6 +272,76 @@ differing=$(compare -metric AE "$XT_TMP/nf2.png" "$XT_TMP/nf3.png" null: 2>&1)
 [ "${differing%% *}" != 0 ] || xt_fail "the failures of nf2/ and nf3/ show the same message"
 if find "$out" -name '*.txt.txt' | grep -q .; then xt_fail "a name ending in .txt.txt was made"; fi
 xt_note "nf2/ and nf3/ failed, each with a message of its own, and made nothing"
+
+# A name pasted with a line break, as copied out of a terminal: one at its end is dropped,
+# so the dialog asks about hero.txt, which is there, and "Yes" replaces it; one inside the
+# name is refused in the dialog, which stays open. No name with a line break is made.
+echo "old hero" >"$w/hero.txt"
+copy_lines "$w/hero.txt" ""
+open_dialog_and_paste
+wait_question "\"hero.txt\" pasted with a line break at its end"
+answer_question y
+xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog after hero.txt and a line break"
+xt_wait_file "$w/hero.txt" 5
+for _ in $(seq 50); do
+    [ "$(head -c 7 "$w/hero.txt")" = "Name:  " ] && break
+    sleep 0.1
+done
+[ "$(head -c 7 "$w/hero.txt")" = "Name:  " ] || xt_fail "hero.txt was not replaced by the sheet"
+copy_lines "$w/he" "ro.txt"
+open_dialog_and_paste
+wait_question "a name with a line break inside"
+answer_question Return
+dialog_still_shows "after a name with a line break was refused"
+xt_x xdotool key Escape
+xt_wait_dialog_gone "$XT_DIALOG" 10 "the cancelled \"Save As\" dialog"
+made=$(find "$out" -name $'*[\n\r]*')
+[ -z "$made" ] || xt_fail "a name with a line break was made: $made"
+xt_note "a line break at the end of a name was dropped, one inside it refused"
+xt_quit
+
+# Folder names that are not valid UTF-8, which the dialog shows with U+FFFD in place of
+# their bytes. The planner starts in caf\xe9, beside a folder really named caf + U+FFFD that
+# holds a sheet.txt: the sheet goes into caf\xe9, asking nothing, and a second save asks
+# about caf\xe9's own sheet.txt and replaces it. The dialog lists the two folders as one
+# "caf\xef\xbf\xbd"; a name typed in the folder chosen there is refused, as either could be meant.
+names=$XT_TMP/names
+cafe=$names/caf$'\xe9'
+sibling=$names/caf$'\xef\xbf\xbd'
+mkdir -p "$cafe" "$sibling"
+echo "sibling" >"$sibling/sheet.txt"
+xt_start_app "$cafe"
+xt_wait_window
+open_dialog_and_type "sheet"
+xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog started in caf\\xe9"
+xt_wait_file "$cafe/sheet.txt" 5
+xt_same_file "$expected" "$cafe/sheet.txt"
+echo "old sheet" >"$cafe/sheet.txt"
+open_dialog_and_type "sheet"
+wait_question "sheet.txt in caf\\xe9"
+answer_question y
+xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog after the question in caf\\xe9"
+xt_same_file "$expected" "$cafe/sheet.txt"
+
+open_dialog_and_type "$names"
+sleep 0.5 # the dialog opens the folder typed
+# From the name to the list of files, "c" to select caf\xef\xbf\xbd, Return to open it, and back
+# to the name.
+xt_x xdotool key shift+Tab
+xt_x xdotool type --delay 20 c
+xt_x xdotool key Return
+sleep 0.5
+xt_x xdotool key alt+n
+type_again "other"
+wait_question "a name in caf + U+FFFD, which two folders read as"
+answer_question Return
+dialog_still_shows "after a name in a folder that two folders read as was refused"
+xt_x xdotool key Escape
+xt_wait_dialog_gone "$XT_DIALOG" 10 "the cancelled \"Save As\" dialog"
+[ "$(cat "$sibling/sheet.txt")" = sibling ] || xt_fail "the sheet.txt of caf + U+FFFD was changed"
+made=$(find "$names" -type f ! -path "$cafe/sheet.txt" ! -path "$sibling/sheet.txt")
+[ -z "$made" ] || xt_fail "more was saved: $made"
+xt_note "started in caf\\xe9, the sheet went there only; the folder two folders read as was refused"
 
 xt_quit
 echo "PASS: save_dialog_test"
