@@ -16,6 +16,7 @@ class Form1 {
     // Declared first: the named references below bind to its elements.
     std::array<Control, control_count> controls_;
     bool ended_ = false;
+    bool save_dialog_showing_ = false;
     // The message line that the last failed save wrote; the next save that succeeds
     // removes it, unless another message has taken its place.
     std::string save_failure_;
@@ -31,6 +32,10 @@ public:
     void Form_Load();
 
     // ---- Events, as the window delivers them ----
+    // While SAVE's dialog shows, the window is modal: no event acts, from whatever source it
+    // comes (an assistive tool reaches the controls under the dialog), and a second SAVE opens
+    // no second dialog.
+    bool save_dialog_showing() const { return save_dialog_showing_; }
     // A click on a button.
     void Click(Id control);
     // The user selects an entry of a list (mouse or arrow keys): the list's click step

@@ -140,7 +140,10 @@ void QtSaveDialog::ShowSave()
     dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
     // The same dialog on every desktop, so that it can be driven from the keyboard alike.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // This dialog's answer alone: a cancel leaves no name, whatever was chosen meanwhile.
+    file_name_.clear();
+    if (!accepted)
         return;
     if (!dialog.chosen.isEmpty())
         file_name_ = dialog.chosen.toStdString();
