@@ -27,8 +27,8 @@ private:
     std::function<void()> step_;
 };
 
-// A selection of a list entry, however it is made, runs the list's click step once, as a
-// click on the entry does, or is put back when the form refuses it (a hidden list).
+// A selection of a list entry by an assistive tool runs the list's click step once, as a
+// mouse click on the entry does, or is put back when the form refuses it (a hidden list).
 TEST(AssistiveLists, ASelectionRunsTheClickStepOnceOrIsPutBack)
 {
     struct How {
@@ -80,9 +80,8 @@ TEST(AssistiveLists, ASelectionRunsTheClickStepOnceOrIsPutBack)
     };
     for (const How* how : {&toggle, &add_row, &mouse})
         for (const Case& c : cases) {
-            // A hidden list takes no mouse click. A toggle of the selected entry asks to take
-            // its selection away, which a list that keeps one selection refuses.
-            if ((c.steps == 0 && how == &mouse) || (how == &toggle && c.list == Id::Race_Selection && c.row == 11))
+            // A hidden list takes no mouse click.
+            if (c.steps == 0 && how == &mouse)
                 continue;
             SCOPED_TRACE(std::string(how->name) + ": " + c.what);
             ShownWindow w;
@@ -90,6 +89,10 @@ TEST(AssistiveLists, ASelectionRunsTheClickStepOnceOrIsPutBack)
             if (c.prepare)
                 c.prepare(w);
             const int was = w.form.control(c.list).list_index;
+            // A toggle of the selected entry asks to take its selection away, which a list
+            // that keeps one selection refuses.
+            if (how == &toggle && was == c.row)
+                continue;
             const ClickSteps steps(w.form, c.list);
 
             how->select(w, c.list, c.row);
@@ -116,6 +119,12 @@ TEST(AssistiveLists, NoEntryOrTwoSelectedIsPutBack)
         {"selection cleared", [](QListWidget* l) { l->clearSelection(); }},
         {"a second entry selected",
          [](QListWidget* l) { l->selectionModel()->select(l->model()->index(0, 0), QItemSelectionModel::Select); }},
+        {"the table's column unselected",
+         [](QListWidget* l) {
+             QAccessibleInterface* list = QAccessible::queryAccessibleInterface(l);
+             EXPECT_TRUE(list->tableInterface()->unselectColumn(0));
+             EXPECT_EQ(l->selectedItems().size(), 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
