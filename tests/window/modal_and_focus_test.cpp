@@ -82,10 +82,13 @@ TEST_F(ModalSaveDialog, TheWindowTakesNoActionWhileItIsOpen)
     const QByteArray saved = bytes_of(earlier);
     ASSERT_FALSE(saved.isEmpty());
 
+    // Controls with text, a selected entry and scroll bars, none of them focused.
+    QTest::keyClicks(window.widget(Id::PCname), QStringLiteral("Brannoc"));
+    window.widget(Id::Background_Selection)->setFocus();
     const Id looks[] = {Id::PCname, Id::Strength, Id::Race_Selection, Id::alternativebackground};
-    std::map<Id, QColor> fills;
+    std::map<Id, QImage> images;
     for (const Id id : looks)
-        fills[id] = fill(id);
+        images[id] = window.widget(id)->grab().toImage();
     const Snapshot before(form);
 
     whileTheDialogShows([&](QWidget*) {
@@ -94,7 +97,7 @@ TEST_F(ModalSaveDialog, TheWindowTakesNoActionWhileItIsOpen)
         for (const Id id : {Id::ST_plus, Id::SAVE, Id::Race_Selection, Id::PCname})
             EXPECT_TRUE(accessible(id)->state().disabled) << layout_of(id).name;
         for (const Id id : looks)
-            EXPECT_EQ(fill(id), fills[id]) << layout_of(id).name;
+            EXPECT_TRUE(window.widget(id)->grab().toImage() == images[id]) << layout_of(id).name << " looks otherwise";
 
         press(Id::ST_plus);
         press(Id::levelup);
@@ -111,7 +114,7 @@ TEST_F(ModalSaveDialog, TheWindowTakesNoActionWhileItIsOpen)
 
         EXPECT_TRUE(changed_controls(before, Snapshot(form)).empty());
         EXPECT_EQ(other_dialogs, 0);
-        EXPECT_EQ(shown(Id::PCname), QString());
+        EXPECT_EQ(shown(Id::PCname), QStringLiteral("Brannoc"));
         EXPECT_EQ(shown(Id::alternativebackground), QString());
         EXPECT_TRUE(showsFormsEntry(Id::Race_Selection));
         EXPECT_TRUE(showsFormsEntry(Id::Magick_list));
