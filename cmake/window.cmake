@@ -15,6 +15,9 @@ add_custom_command(
 add_library(velmora_window STATIC
   src/window/main_window.cpp
   src/window/main_window.h
+  src/window/face_button.cpp
+  src/window/face_button.h
+  src/window/list_widget.cpp
   src/window/picture.cpp
   src/window/save_dialog_qt.cpp
   src/window/ending_signals.cpp

@@ -100,6 +100,8 @@ constexpr ClickRow click_table[] = {
 
 void Form1::Click(Id id)
 {
+    if (save_dialog_showing_)
+        return;
     for (const ClickRow& row : click_table)
         if (row.id == id) {
             (this->*row.handler)();
@@ -116,13 +118,13 @@ void Form1::Click(Id id)
 void Form1::Select(Id list, std::int16_t position)
 {
     Control& c = control(list);
-    if (c.kind == Kind::List && c.visible)
+    if (c.kind == Kind::List && c.visible && !save_dialog_showing_)
         c.ListIndex(position);
 }
 
 void Form1::DblClick(Id list)
 {
-    if (!control(list).visible)
+    if (!control(list).visible || save_dialog_showing_)
         return;
     switch (list) {
     case Id::Race_Selection: return Race_Selection_DblClick();
@@ -207,7 +209,7 @@ std::string Form1::Fit(Id field, std::size_t from, std::size_t to, std::string_v
 
 std::string Form1::Edit(Id field, std::size_t from, std::size_t to, std::string_view inserted)
 {
-    if (editable(field) == nullptr)
+    if (editable(field) == nullptr || save_dialog_showing_)
         return {};
     std::string in = Fit(field, from, to, inserted);
     std::string& text = control(field).text;

@@ -16,6 +16,10 @@ class Form1 {
     // Declared first: the named references below bind to its elements.
     std::array<Control, control_count> controls_;
     bool ended_ = false;
+    // While SAVE's dialog shows, the window is modal: no event acts, from whatever source it
+    // comes (an assistive tool reaches the controls under the dialog), and a second SAVE opens
+    // no second dialog.
+    bool save_dialog_showing_ = false;
     // The message line that the last failed save wrote; the next save that succeeds
     // removes it, unless another message has taken its place.
     std::string save_failure_;
@@ -30,11 +34,11 @@ public:
     // The load step; the platform runs it once before the window first shows.
     void Form_Load();
 
-    // ---- Events, as the window delivers them ----
+    // ---- Events, as the window delivers them (none acts while SAVE's dialog shows) ----
     // A click on a button.
     void Click(Id control);
-    // The user selects an entry of a list (mouse or arrow keys): the list's click step
-    // runs, also when the entry was already selected.
+    // The user selects an entry of a list (by mouse, keys or an assistive tool): the list's
+    // click step runs, also when the entry was already selected.
     void Select(Id list, std::int16_t position);
     // A double click on a list, on an entry or on its empty area: the double-click step
     // runs with whatever the list has selected.

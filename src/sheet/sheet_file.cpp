@@ -313,7 +313,9 @@ void Form1::SAVE_Click()
 {
     if (savefile == nullptr)
         return;
+    save_dialog_showing_ = true;
     savefile->ShowSave();
+    save_dialog_showing_ = false;
     std::string name = savefile->FileName();
     if (name.empty())
         return;

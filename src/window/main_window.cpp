@@ -2,13 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -18,7 +15,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyleOption>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QValidator>
@@ -27,6 +23,8 @@
 #include <optional>
 #include <utility>
 
+#include "window/face_button.h"
+#include "window/list_widget.h"
 #include "window/picture.h"
 #include "window/save_dialog_qt.h"
 
@@ -203,174 +201,6 @@ private:
     LineField* field_;
 };
 
-// A command button whose face is filled with its own colour, with a raised edge that sinks
-// while it is pressed.
-class FaceButton : public QPushButton {
-public:
-    FaceButton(const QString& caption, QColor face, QColor text, QWidget* parent)
-        : QPushButton(caption, parent), face_(face), text_(text)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QRect r = rect();
-        painter.fillRect(r, face_);
-        const bool down = isDown();
-        const QColor light = down ? QColor(64, 64, 64) : QColor(255, 255, 255);
-        const QColor dark = down ? QColor(255, 255, 255) : QColor(64, 64, 64);
-        painter.setPen(light);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(dark);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-        painter.setPen(text_);
-        painter.drawText(down ? r.translated(1, 1) : r, Qt::AlignCenter, text());
-        if (hasFocus()) {
-            painter.setPen(QPen(text_, 1, Qt::DotLine));
-            painter.drawRect(r.adjusted(2, 2, -3, -3));
-        }
-    }
-
-    // Return and keypad Enter press the focused button as space does: down on the press, a
-    // click on the release, one click however long the key is held.
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        asSpace(event, [this](QKeyEvent* key) { QPushButton::keyPressEvent(key); });
-    }
-    void keyReleaseEvent(QKeyEvent* event) override
-    {
-        asSpace(event, [this](QKeyEvent* key) { QPushButton::keyReleaseEvent(key); });
-    }
-
-private:
-    template <typename Handle>
-    static void asSpace(QKeyEvent* event, Handle handle)
-    {
-        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-            return handle(event);
-        QKeyEvent space(event->type(), Qt::Key_Space, event->modifiers(), QStringLiteral(" "), event->isAutoRepeat(),
-                        event->count());
-        handle(&space);
-        event->setAccepted(space.isAccepted());
-    }
-
-    QColor face_;
-    QColor text_;
-};
-
-// A list that reports the user's own selections and double clicks, after Qt has handled them,
-// and keeps no selection and no current entry that the form does not hold.
-class ListWidget : public QListWidget {
-public:
-    ListWidget(MainWindow* window, Id id, QWidget* parent) : QListWidget(parent), window_(window), id_(id) {}
-
-protected:
-    // With nothing selected no entry is current, and Qt then moves to the first entry
-    // whatever the key: End goes to the last.
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
-    {
-        if (action == MoveEnd && !currentIndex().isValid() && count() > 0)
-            return model()->index(count() - 1, 0);
-        return QListWidget::moveCursor(action, modifiers);
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        const int row = indexAt(event->position().toPoint()).row();
-        QListWidget::mousePressEvent(event);
-        if (event->button() == Qt::LeftButton && row >= 0)
-            window_->selected(id_, row);
-        else
-            window_->mirror();
-    }
-    // Dragging with the button held moves the selection from entry to entry.
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        const int before = currentRow();
-        QListWidget::mouseMoveEvent(event);
-        if ((event->buttons() & Qt::LeftButton) && currentRow() != before && currentRow() >= 0)
-            window_->selected(id_, currentRow());
-    }
-    // Qt changes the selection on the release too: a ctrl+click takes it away, and a press
-    // on the empty area released over an entry selects that entry.
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QListWidget::mouseReleaseEvent(event);
-        settle();
-    }
-    // Also on the empty area, with whatever is selected.
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
-        QListWidget::mouseDoubleClickEvent(event);
-        if (event->button() == Qt::LeftButton)
-            window_->doubleClicked(id_);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        // Space with nothing selected selects the first entry, as the movement keys do.
-        if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) && !currentIndex().isValid() &&
-            count() > 0)
-            selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
-        QListWidget::keyPressEvent(event);
-        settle();
-    }
-    // Qt makes the first entry current on focus without selecting it, so that space would
-    // select it unheard and Home or Up would find nowhere to go. Focus can come while the
-    // window mirrors the form (a focused list hidden), so this list alone is put right.
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QListWidget::focusInEvent(event);
-        if (!selectionModel()->hasSelection())
-            selectionModel()->clearCurrentIndex();
-    }
-    // Qt shows the focus on the current entry only: with none, it is shown round the first.
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
-    {
-        QListWidget::currentChanged(current, previous);
-        if (!current.isValid() || !previous.isValid())
-            viewport()->update();
-    }
-    void paintEvent(QPaintEvent* event) override
-    {
-        QListWidget::paintEvent(event);
-        if (!hasFocus() || currentIndex().isValid() || count() == 0)
-            return;
-        QPainter painter(viewport());
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = visualItemRect(item(0));
-        focus.backgroundColor = palette().color(QPalette::Base);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
-
-private:
-    // After Qt has handled a key or a release: an entry that it newly selected is the user's
-    // selection and runs the click step; anything else the form does not hold is put back.
-    void settle()
-    {
-        const QList<QListWidgetItem*> chosen = selectedItems();
-        const int shown = chosen.size() == 1 ? row(chosen.front()) : -1;
-        if (shown >= 0 && shown != window_->form().control(id_).list_index)
-            window_->selected(id_, shown);
-        else
-            window_->mirror();
-    }
-
-    MainWindow* window_;
-    Id id_;
-};
-
-// Whether a list shows exactly this entry selected and current, or for -1 none of either.
-bool shows(const QListWidget* list, int row)
-{
-    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
-    return list->currentRow() == row &&
-           (row < 0 ? selected.isEmpty() : selected.size() == 1 && selected.front().row() == row);
-}
-
 // A label as tall as two lines wraps its words. A one-line label whose caption is a few
 // pixels wider in the substitute face than in the design's grows sideways instead of
 // breaking or clipping the caption, keeping its left edge or, when centred, its centre.
@@ -402,6 +232,12 @@ MainWindow::MainWindow(Form1& form, QWidget* parent)
 {
     setWindowTitle(qt(window_caption));
     resize(pixels(window_client_width), pixels(window_client_height));
+    // Under a modal dialog the controls are insensitive (see event()) but look as they did.
+    QPalette palette = this->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        palette.setBrush(QPalette::Disabled, QPalette::ColorRole(role),
+                         palette.brush(QPalette::Active, QPalette::ColorRole(role)));
+    setPalette(palette);
     form_.savefile = save_dialog_.get();
     build();
     form_.Form_Load();
@@ -493,10 +329,9 @@ void MainWindow::build()
         widgets_[std::size_t(id)] = w;
         w->setVisible(row.visible);
         shown_[std::size_t(id)].visible = row.visible;
-        // Colours, texts and items start from a state that differs from every real one,
-        // so that the first mirror writes them all.
+        // Colours and texts start from a state that differs from every real one, so that the
+        // first mirror writes them all (a list shows its entries as it last wrote them).
         shown_[std::size_t(id)].fore = shown_[std::size_t(id)].back = 0xFFFFFFFFu;
-        shown_[std::size_t(id)].items.push_back("\x01");
         shown_[std::size_t(id)].text = "\x01";
     }
 }
@@ -550,23 +385,31 @@ void MainWindow::mirror(Id id)
         }
         was.text = c.text;
     }
-    if (c.kind == Kind::List) {
-        auto* list = static_cast<QListWidget*>(w);
-        if (c.items != was.items) {
-            list->clear();
-            for (const std::string& item : c.items)
-                list->addItem(QString::fromStdString(item));
-            was.items = c.items;
-        }
-        // Compared with what the list shows, not with what was last written: Qt changes it
-        // its own way too (ctrl deselects). Setting the current row selects that row alone.
-        if (!shows(list, c.list_index))
-            list->setCurrentRow(c.list_index);
-    }
+    if (c.kind == Kind::List)
+        static_cast<ListWidget*>(w)->showForm(c.items, c.list_index);
     if (c.visible != was.visible) {
+        if (!c.visible)
+            handOverFocus(id);
         w->setVisible(c.visible);
         was.visible = c.visible;
     }
+}
+
+// A control about to be hidden while it has the focus hands it to the control that the form
+// shows in its place (the magick and tech lists lie on each other), so that the next key goes
+// where the user was; Qt would move it on to the next control that takes it, the name field.
+void MainWindow::handOverFocus(Id hidden)
+{
+    if (focusWidget() != widget(hidden))
+        return;
+    const LayoutRow& place = layout_of(hidden);
+    for (const LayoutRow& row : layout_table)
+        if (row.id != hidden && row.kind == place.kind && row.left == place.left && row.top == place.top &&
+            form_.control(row.id).visible) {
+            mirror(row.id);
+            widget(row.id)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void MainWindow::clicked(Id id)
@@ -663,6 +506,33 @@ void MainWindow::showAtStart()
     }
     showMaximized();
     widget(Id::Background_Selection)->setFocus();
+}
+
+// While a modal dialog (SAVE's) blocks the window, every control is disabled: an assistive
+// tool then sees it as not sensitive, and a button takes no press. The form refuses events
+// meanwhile all the same.
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        setControlsEnabled(event->type() == QEvent::WindowUnblocked);
+    return QWidget::event(event);
+}
+
+// The focus comes back where it was. It is taken first, as a disabled control that has it
+// hands it on to the next control.
+void MainWindow::setControlsEnabled(bool enabled)
+{
+    if (!enabled) {
+        refocus_ = focusWidget();
+        if (refocus_)
+            refocus_->clearFocus();
+    }
+    for (QWidget* w : widgets_)
+        w->setEnabled(enabled);
+    if (enabled && refocus_) {
+        refocus_->setFocus(Qt::OtherFocusReason);
+        refocus_.clear();
+    }
 }
 
 void MainWindow::paintEvent(QPaintEvent* event)

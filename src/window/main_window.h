@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -65,18 +66,22 @@ signals:
     void ended();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void build();
     void mirror(Id id);
+    void handOverFocus(Id hidden);
+    void setControlsEnabled(bool enabled);
 
     Form1& form_;
     std::unique_ptr<QtSaveDialog> save_dialog_;
     std::array<QWidget*, control_count> widgets_{};
     std::array<Control, control_count> shown_; // what the widgets show now
     bool fitting_ = false;                     // a multi-line field is being made to show what went in
+    QPointer<QWidget> refocus_;                // had the focus when a modal dialog blocked the window
 };
 
 } // namespace velmora

@@ -305,10 +305,12 @@ void QtSaveDialog::ShowSave()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.restoreState(state_);
     dialog.startIn(folder_);
-    const int answer = dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     state_ = dialog.saveState();
     folder_ = dialog.known();
-    if (answer != QDialog::Accepted)
+    // This dialog's answer alone: a cancel leaves no name, whatever was chosen meanwhile.
+    file_name_.clear();
+    if (!accepted)
         return;
     if (!dialog.chosen.isEmpty())
         file_name_ = dialog.chosen.toStdString();

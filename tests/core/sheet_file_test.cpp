@@ -30,6 +30,7 @@
 #include "sheet/layout.h"
 #include "sheet/sheet_file.h"
 #include "snapshot.h"
+#include "table_rows.h"
 
 namespace velmora {
 namespace {
@@ -438,6 +439,51 @@ TEST_F(SaveSheet, CancelAfterASaveLeavesThatFileAlone)
     EXPECT_EQ(dialog.shown, 2);
     EXPECT_EQ(read_bytes(target), first);
     EXPECT_EQ(entries(dir), std::set<std::string>{"hero.txt"});
+}
+
+// While the dialog shows, no event acts: every button (SAVE and Quit among them), a
+// selection and a double click on every list, an edit of every field. The save then writes
+// the sheet as it was when SAVE was clicked, or nothing on a cancel; afterwards events act again.
+TEST_F(SaveSheet, NoEventActsWhileTheDialogShows)
+{
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "saved");
+        const fs::path target = dir / (cancelled ? "cancelled.txt" : "saved.txt");
+        const std::string sheet = sheet_file(form);
+        const Snapshot before(form);
+        dialog.shown = 0;
+        dialog.answer = cancelled ? "" : target.string();
+        dialog.while_shown = [&] {
+            if (dialog.shown > 1)
+                return; // a second dialog: counted below
+            for (const LayoutRow& row : layout_table)
+                switch (row.kind) {
+                case Kind::Button: form.Click(row.id); break;
+                case Kind::List:
+                    form.Select(row.id, 1);
+                    form.DblClick(row.id);
+                    break;
+                case Kind::TextField: form.Edit(row.id, 0, 0, "typed"); break;
+                case Kind::Label: break;
+                }
+            EXPECT_EQ(sheet_changes(before, form, false), std::set<std::string>{});
+        };
+        click(Id::SAVE);
+        dialog.while_shown = nullptr;
+
+        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_FALSE(form.ended());
+        EXPECT_EQ(sheet_changes(before, form, false), std::set<std::string>{});
+        if (cancelled)
+            EXPECT_FALSE(fs::exists(target));
+        else
+            EXPECT_EQ(read_bytes(target), sheet);
+        EXPECT_EQ(entries(dir).size(), cancelled ? 0u : 1u);
+    }
+    click(Id::ST_plus);
+    EXPECT_EQ(text(Id::Strength), "9");
+    form.Select(Id::Race_Selection, 2);
+    EXPECT_EQ(text(Id::background_explanations), test::race_row(2).description);
 }
 
 TEST_F(SaveSheet, DefaultExtensionOnlyForANameWithoutOne)

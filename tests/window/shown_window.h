@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHash>
@@ -110,6 +111,31 @@ struct ShownWindow {
         if (!at.isNull())
             doubleClickAt(id, at);
     }
+
+    // A control as an assistive tool reaches it.
+    QAccessibleInterface* accessible(Id id) const
+    {
+        QAccessibleInterface* found = QAccessible::queryAccessibleInterface(window.widget(id));
+        EXPECT_NE(found, nullptr) << "control " << int(id) << " has no accessible interface";
+        return found;
+    }
+    // An entry of a list, as a cell of the list's table interface.
+    QAccessibleInterface* accessibleEntry(Id id, int row) const
+    {
+        QAccessibleInterface* list = accessible(id);
+        QAccessibleTableInterface* table = list != nullptr ? list->tableInterface() : nullptr;
+        QAccessibleInterface* cell = table != nullptr ? table->cellAt(row, 0) : nullptr;
+        EXPECT_NE(cell, nullptr) << "list " << int(id) << " offers no entry " << row;
+        return cell;
+    }
+    // An action of an assistive tool ("Press", "Toggle") on one of those.
+    static void act(QAccessibleInterface* target, const QString& action)
+    {
+        QAccessibleActionInterface* actions = target != nullptr ? target->actionInterface() : nullptr;
+        ASSERT_NE(actions, nullptr) << "no action interface";
+        actions->doAction(action);
+    }
+    void press(Id button) { act(accessible(button), QAccessibleActionInterface::pressAction()); }
 
     QStringList items(Id id) const
     {
