@@ -351,7 +351,8 @@ struct NewFile {
 std::string temporary_name()
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
+    // Seeded once: a name taken meanwhile is only tried again, so it need not be unguessable.
+    static std::minstd_rand random(std::random_device{}());
     std::string name = ".velmora-";
     for (int i = 0; i < 6; ++i)
         name += letters[random() % (sizeof letters - 1)];
