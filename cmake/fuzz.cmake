@@ -9,7 +9,7 @@ set(VELMORA_FUZZ_FLAGS -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
 
 # The sources of all the core's rooms, in one library.
 set(velmora_core_sources)
-foreach(room velmora_form velmora_tables velmora_core)
+foreach(room velmora_form velmora_tables velmora_disk velmora_core)
   get_target_property(room_sources ${room} SOURCES)
   list(APPEND velmora_core_sources ${room_sources})
 endforeach()

@@ -1,14 +1,8 @@
 #include "sheet/sheet_file.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "disk/replace_file.h"
 #include "form/utf8.h"
 #include "sheet/form1.h"
 
@@ -131,141 +125,6 @@ std::string with_default_extension(const std::string& name, std::string_view ext
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The file that opening `path` for writing would write: a link, or a chain of links, is
-// followed to the name it points at, whether that file exists yet or not. Empty when the
-// links go round in a loop.
-fs::path followed_links(fs::path path)
-{
-    constexpr int most_links = 40; // as many as the system itself follows
-    for (int links = 0; links <= most_links; ++links) {
-        std::error_code ec;
-        if (!fs::is_symlink(path, ec))
-            return path;
-        const fs::path to = fs::read_symlink(path, ec);
-        if (ec)
-            return path;
-        path = to.is_absolute() ? to : path.parent_path() / to;
-    }
-    return {};
-}
-
-const char* const not_a_regular_file = "Not a regular file";
-
-// Writes all of `bytes` at `offset`; false with errno set when the system refused.
-bool write_all(int fd, std::string_view bytes, off_t offset)
-{
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written, offset + off_t(written));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += std::size_t(n);
-    }
-    return true;
-}
-
-// Empties the existing regular file `target` and writes `bytes` into it, keeping its
-// inode, so its other names, owner and mode stay as they were. The room for the new text
-// is taken first: when the disk is full the old text is still whole.
-std::string rewrite_in_place(const fs::path& target, std::string_view bytes)
-{
-    // Without blocking: a pipe put there meanwhile would wait for a reader.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::strerror(errno);
-    auto fail = [fd](const std::string& reason) {
-        ::close(fd);
-        return reason;
-    };
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0)
-        return fail(std::strerror(errno));
-    if (!S_ISREG(opened.st_mode))
-        return fail(not_a_regular_file);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return fail(std::strerror(errno));
-
-    // Only what lies past the old end needs new room; reserving it there never touches
-    // the old bytes, also where the system has to fake the reservation by writing zeros.
-    const off_t length = off_t(bytes.size());
-    if (length > opened.st_size) {
-        const int error = ::posix_fallocate(fd, opened.st_size, length - opened.st_size);
-        if (error != 0) {
-            [[maybe_unused]] const int ignored = ::ftruncate(fd, opened.st_size);
-            return fail(std::strerror(error));
-        }
-    }
-    if (!write_all(fd, bytes, 0) || ::ftruncate(fd, length) != 0 || ::fsync(fd) != 0)
-        return fail(std::strerror(errno));
-    if (::close(fd) != 0)
-        return std::strerror(errno);
-    return {};
-}
-
-// Writes `bytes` to a new file beside `target` and renames it over `target`. `existing`
-// is the file being replaced, if any: the new one gets its owner, group and mode. Sets
-// `rewrite` instead of failing where only rewriting the existing file can keep it as it
-// was: no new file may be made in its folder, its owner cannot be given to the new file,
-// or the rename is refused.
-std::string write_and_rename(const fs::path& target, const struct stat* existing, std::string_view bytes, bool& rewrite)
-{
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    // A short name of fixed length, so that any name the file system takes can be saved.
-    std::string temp = (folder / ".velmora-XXXXXX").string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        rewrite = existing != nullptr;
-        return std::strerror(errno);
-    }
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return std::string(std::strerror(error));
-    };
-
-    mode_t mode;
-    if (existing != nullptr) {
-        struct stat made {};
-        if (::fstat(fd, &made) != 0)
-            return fail(errno);
-        if (made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) {
-            if (::fchown(fd, existing->st_uid, existing->st_gid) != 0) {
-                rewrite = true;
-                return fail(errno);
-            }
-        }
-        // After the owner: changing it can clear the set-id bits.
-        mode = existing->st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0)
-        return fail(errno);
-
-    if (!write_all(fd, bytes, 0) || ::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return std::strerror(error);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        rewrite = existing != nullptr;
-        return std::strerror(error);
-    }
-    return {};
-}
-
 // The file of `path` as a message names it: the last part alone, with its "/" when the
 // name ends in one (a folder was given where a file was meant).
 std::string file_name_of(const std::string& path)
@@ -283,32 +142,6 @@ std::string file_name_of(const std::string& path)
 
 } // namespace
 
-std::string write_file_replacing(const std::string& path, std::string_view bytes)
-{
-    // Saving over a link writes the file it points to, as opening the name would.
-    const fs::path target = followed_links(path);
-    if (target.empty())
-        return std::strerror(ELOOP);
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists) {
-        if (S_ISDIR(existing.st_mode))
-            return std::strerror(EISDIR);
-        // A pipe, a device or a socket is never replaced by a file.
-        if (!S_ISREG(existing.st_mode))
-            return not_a_regular_file;
-        // Renaming would replace a file that may not be written; refuse it as writing would.
-        if (::access(target.c_str(), W_OK) != 0)
-            return std::strerror(errno);
-        // A swap would leave its other names with the old text.
-        if (existing.st_nlink > 1)
-            return rewrite_in_place(target, bytes);
-    }
-    bool rewrite = false;
-    const std::string error = write_and_rename(target, exists ? &existing : nullptr, bytes, rewrite);
-    return rewrite ? rewrite_in_place(target, bytes) : error;
-}
-
 void Form1::SAVE_Click()
 {
     if (savefile == nullptr)
@@ -320,10 +153,12 @@ void Form1::SAVE_Click()
     if (name.empty())
         return;
     name = with_default_extension(name, savefile->DefaultExt);
-    const std::string error = write_file_replacing(name, sheet_file(*this));
-    if (!error.empty()) {
-        // The reason first: the line is narrow, and a name can be long.
-        message_window.text = error + ": " + file_name_of(name) + " not saved";
+    const Replacement result = replace_file(name, sheet_file(*this));
+    if (result.outcome != Replacement::Outcome::saved) {
+        // The reason first: the line is narrow, and a name can be long. "not saved" only
+        // where the file is as it was.
+        const bool whole = result.outcome == Replacement::Outcome::not_saved;
+        message_window.text = result.reason + ": " + file_name_of(name) + (whole ? " not saved" : " may be damaged");
         save_failure_ = message_window.text;
         return;
     }

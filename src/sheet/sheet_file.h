@@ -14,12 +14,4 @@ std::string sheet_file(const Form1& form);
 // extension. A name already completed stays as it is.
 std::string with_default_extension(const std::string& name, std::string_view ext);
 
-// Writes `bytes` to a new file beside `path` and renames it over `path`, so that a failed
-// save leaves an existing file as it was and no partial file behind. Where that swap would
-// change the file the user sees (it has other names, its owner cannot be kept, or no new
-// file may be made in its folder) the existing file is rewritten instead. Only a regular
-// file, or a link to one, is replaced. Returns the empty text on success, otherwise the
-// reason in plain words.
-std::string write_file_replacing(const std::string& path, std::string_view bytes);
-
 } // namespace velmora

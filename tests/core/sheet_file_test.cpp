@@ -25,6 +25,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "disk/save_seam.h"
+#include "files.h"
 #include "fixture.h"
 #include "scripted_save_dialog.h"
 #include "sheet/layout.h"
@@ -36,6 +38,7 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace test;
 
 // The sheet of a window just loaded, line by line as a reader sees it.
 const std::string startup_sheet_text = R"(Name:  
@@ -110,42 +113,6 @@ std::vector<std::string> crlf_lines(const std::string& bytes)
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
-std::string read_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// Every entry below `folder`, as paths relative to it; "/" marks a folder.
-std::set<std::string> entries(const fs::path& folder)
-{
-    std::set<std::string> out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        std::string name = it->path().lexically_relative(folder).string();
-        std::error_code not_followed; // a link that loops is listed as a name
-        if (it->is_directory(not_followed))
-            name += '/';
-        out.insert(name);
-    }
-    return out;
-}
-
-mode_t mode_of(const fs::path& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return 0;
-    return st.st_mode & 07777;
-}
-
 using test::Snapshot;
 
 // What changed on the sheet since `before`: the names of the controls, and "window-level
@@ -164,29 +131,7 @@ std::set<std::string> sheet_changes(const Snapshot& before, Form1& form, bool bu
 // A loaded window whose SAVE button shows a scripted dialog, and a fresh folder to save in.
 class SaveSheet : public test::LoadedForm {
 protected:
-    SaveSheet()
-    {
-        static int serial = 0;
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        do {
-            dir = fs::temp_directory_path() /
-                  ("velmora-save-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-" + test);
-        } while (!fs::create_directory(dir));
-        form.savefile = &dialog;
-    }
-    ~SaveSheet() override
-    {
-        std::error_code ec;
-        // A folder a test locked must be writable again before it can be removed.
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            std::error_code not_followed;
-            if (it->is_directory(not_followed))
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::remove_all(dir, ec);
-    }
+    SaveSheet() { form.savefile = &dialog; }
 
     void save_as(const fs::path& name)
     {
@@ -213,7 +158,8 @@ protected:
         }
     }
 
-    fs::path dir;
+    test::TestFolder folder;
+    const fs::path& dir = folder.path;
     test::ScriptedSaveDialog dialog;
 };
 
@@ -685,6 +631,24 @@ TEST_F(SaveSheet, ASaveThatSucceedsRemovesTheEarlierFailure)
     EXPECT_EQ(text(Id::message_window), "No CPs left!");
 }
 
+// Where the old bytes could not be put back, the line says the file may be damaged, not
+// that it was not saved; a later save that succeeds removes that message too.
+TEST_F(SaveSheet, AFileThatMayBeDamagedIsSaidToBe)
+{
+    const fs::path target = dir / "a.txt";
+    write_bytes(target, old_bytes + old_bytes);
+    fs::create_hard_link(target, dir / "b.txt"); // rewritten in place
+    set_save_seam([](SaveStep step) { return step == SaveStep::truncate || step == SaveStep::put_back ? EIO : 0; });
+    save_as(target);
+    set_save_seam({});
+
+    EXPECT_EQ(text(Id::message_window), std::string(std::strerror(EIO)) + ": a.txt may be damaged");
+
+    save_as(target);
+    EXPECT_EQ(text(Id::message_window), "");
+    EXPECT_EQ(read_bytes(dir / "b.txt"), sheet_file(form));
+}
+
 TEST_F(SaveSheet, FailsOnALinkThatLoops)
 {
     fs::create_symlink("b.txt", dir / "a.txt");
@@ -697,71 +661,6 @@ TEST_F(SaveSheet, FailsOnALinkThatLoops)
     EXPECT_EQ(entries(dir), (std::set<std::string>{"a.txt", "b.txt"}));
 }
 
-// What a child process reported through a pipe, and how it ended.
-struct ChildRun {
-    bool ran = false; // the child was made and waited for
-    std::string report;
-    int status = 0; // as waitpid gives it
-};
-
-// The exit code of a child whose report did not reach the pipe.
-constexpr int report_lost = 4;
-
-// Runs `body` in a child process, which ends with the code `body` returns; what `body`
-// writes into its report reaches this process through a pipe. For what a test cannot undo
-// in its own process: giving up rights, limiting the size of files.
-ChildRun run_in_child(const std::function<int(std::string& report)>& body)
-{
-    ChildRun run;
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0) {
-        ADD_FAILURE() << "no pipe: " << std::strerror(errno);
-        return run;
-    }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ADD_FAILURE() << "no child process: " << std::strerror(errno);
-        ::close(pipe_ends[0]);
-        ::close(pipe_ends[1]);
-        return run;
-    }
-    if (child == 0) {
-        ::close(pipe_ends[0]);
-        std::string report;
-        int code = body(report);
-        if (::write(pipe_ends[1], report.data(), report.size()) != ssize_t(report.size()))
-            code = report_lost;
-        ::_exit(code);
-    }
-    ::close(pipe_ends[1]);
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        run.report.append(buffer, std::size_t(n));
-    }
-    ::close(pipe_ends[0]);
-    run.ran = ::waitpid(child, &run.status, 0) == child;
-    EXPECT_TRUE(run.ran) << "the child process was not waited for";
-    return run;
-}
-
-// Permissions do not bind a superuser: as root, the save runs in a child process that has
-// given up its rights, and reports the message line it got.
-std::string message_of_save_without_rights(const std::function<std::string()>& save)
-{
-    const ChildRun run = run_in_child([&](std::string& message) {
-        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            return 2;
-        message = save();
-        return 0;
-    });
-    EXPECT_TRUE(run.ran && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "child status " << run.status;
-    return run.report;
-}
-
 // A new file needs the right to write in its folder.
 TEST_F(SaveSheet, FailsInAFolderWithoutWriteRight)
 {
@@ -771,7 +670,7 @@ TEST_F(SaveSheet, FailsInAFolderWithoutWriteRight)
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
 
-    const std::string message = message_of_save_without_rights([&] {
+    const std::string message = without_rights([&] {
         save_as(locked / "hero");
         return text(Id::message_window);
     });
@@ -791,7 +690,7 @@ TEST_F(SaveSheet, FailsOnAFileWithoutWriteRight)
     fs::permissions(dir, fs::perms::all);
     const std::set<std::string> listed = entries(dir);
 
-    const std::string message = message_of_save_without_rights([&] {
+    const std::string message = without_rights([&] {
         save_as(target);
         return text(Id::message_window);
     });
@@ -912,13 +811,6 @@ TEST_F(SaveSheet, OnlyARegularFileIsReplaced)
     }
 }
 
-struct stat stat_of(const fs::path& path)
-{
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path << ": " << std::strerror(errno);
-    return st;
-}
-
 // Other names of the file show the new sheet too: the file is rewritten, not swapped.
 TEST_F(SaveSheet, AFileWithASecondNameIsRewrittenUnderBoth)
 {
@@ -947,23 +839,6 @@ TEST_F(SaveSheet, AFileWithASecondNameIsRewrittenUnderBoth)
     EXPECT_EQ(read_bytes(target), sheet_file(form));
 }
 
-// The folder's flag that forbids any change to its entries; false where the file system
-// or the rights do not allow it.
-bool set_immutable(const fs::path& folder, bool on)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-}
-
 // A writable file in a folder where nothing new may be made is rewritten in place.
 TEST_F(SaveSheet, AWritableFileInAFolderThatTakesNoNewFileIsRewritten)
 {
@@ -985,17 +860,17 @@ TEST_F(SaveSheet, AWritableFileInAFolderThatTakesNoNewFileIsRewritten)
 
         std::string message;
         if (c.immutable) {
-            if (!set_immutable(folder, true)) {
+            if (!set_inode_flags(folder, FS_IMMUTABLE_FL, true)) {
                 std::cout << "note: " << c.what << " not tried, the flag cannot be set here\n";
                 continue;
             }
             save_as(target);
             message = text(Id::message_window);
-            EXPECT_TRUE(set_immutable(folder, false));
+            EXPECT_TRUE(set_inode_flags(folder, FS_IMMUTABLE_FL, false));
         } else {
             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-            message = message_of_save_without_rights([&] {
+            message = without_rights([&] {
                 save_as(target);
                 return text(Id::message_window);
             });
@@ -1040,7 +915,7 @@ TEST_F(SaveSheet, TheOwnerOfAReplacedFileIsKept)
             save_as(target);
             message = text(Id::message_window);
         } else {
-            message = message_of_save_without_rights([&] {
+            message = without_rights([&] {
                 save_as(target);
                 return text(Id::message_window);
             });
