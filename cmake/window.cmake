@@ -17,6 +17,7 @@ add_library(velmora_window STATIC
   src/window/main_window.h
   src/window/picture.cpp
   src/window/save_dialog_qt.cpp
+  src/window/text_fields.cpp
   src/window/ending_signals.cpp
   ${CMAKE_CURRENT_BINARY_DIR}/wood_picture.cpp
 )
