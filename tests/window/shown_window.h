@@ -80,6 +80,14 @@ struct ShownWindow {
     }
     QListWidget* list(Id id) const { return as<QListWidget>(id); }
 
+    // An editable field, its text set as by the program.
+    QWidget* fieldHolding(Id id, const QString& text) const
+    {
+        QWidget* field = window.widget(id);
+        set_text(field, text);
+        return field;
+    }
+
     // What the widget shows, whatever its kind.
     QString shown(Id id) const
     {

@@ -101,8 +101,7 @@ TEST(TextFieldDrops, WhatDoesNotFitIsLeftOutAndAMoveBecomesACopy)
         SCOPED_TRACE(c.what);
         ShownWindow w;
         ASSERT_TRUE(w.exposed);
-        QWidget* field = w.window.widget(c.field);
-        set_text(field, c.before);
+        QWidget* field = w.fieldHolding(c.field, c.before);
         const Dropped d = drop_text(field, c.at, c.dropped, c.possible, c.move);
         EXPECT_EQ(w.shown(c.field), c.after);
         EXPECT_EQ(held(w, c.field), c.after);
@@ -255,8 +254,7 @@ TEST(TextFieldAccessibility, WhatComesGoesInAsFarAsItFits)
         SCOPED_TRACE(c.what);
         ShownWindow w;
         ASSERT_TRUE(w.exposed);
-        QWidget* field = w.window.widget(c.field);
-        set_text(field, c.before);
+        QWidget* field = w.fieldHolding(c.field, c.before);
         // The user's cursor at the end, where typing leaves it.
         put_cursor(field, int(c.before.size()));
         c.edit(accessible(field));

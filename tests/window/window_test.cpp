@@ -702,8 +702,7 @@ TEST(WindowTextFields, WhatComesGoesInWhereTheCursorIs)
         SCOPED_TRACE(c.what);
         ShownWindow w;
         ASSERT_TRUE(w.exposed);
-        QWidget* field = w.window.widget(c.field);
-        set_text(field, c.before);
+        QWidget* field = w.fieldHolding(c.field, c.before);
         put_cursor(field, c.at);
         if (c.pasted.isEmpty())
             QTest::keyClicks(field, QStringLiteral("x"));
