@@ -51,6 +51,12 @@ test)
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j"$jobs"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ./build-asan/core_tests --gtest_brief=1
+    # The window tests the same way, on Qt's offscreen platform: a call on a window that is
+    # being taken down, or any other fault in the Qt layer, stops the run here.
+    cmake --preset asan-window >/dev/null
+    cmake --build --preset asan-window -j"$jobs"
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ./build-asan-window/window_tests --gtest_brief=1
     # A short, bounded fuzzing run of the core (clang's libFuzzer).
     bash tools/fuzz.sh 2>&1 | tail -n 40
     ctest --preset default -j"$jobs"

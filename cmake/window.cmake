@@ -20,6 +20,7 @@ add_library(velmora_window STATIC
   src/window/list_widget.cpp
   src/window/picture.cpp
   src/window/save_dialog_qt.cpp
+  src/window/text_fields.cpp
   src/window/ending_signals.cpp
   ${CMAKE_CURRENT_BINARY_DIR}/wood_picture.cpp
 )

@@ -209,7 +209,7 @@ std::string Form1::Fit(Id field, std::size_t from, std::size_t to, std::string_v
 
 std::string Form1::Edit(Id field, std::size_t from, std::size_t to, std::string_view inserted)
 {
-    if (editable(field) == nullptr || save_dialog_showing_)
+    if (!Editable(field))
         return {};
     std::string in = Fit(field, from, to, inserted);
     std::string& text = control(field).text;
@@ -220,6 +220,8 @@ std::string Form1::Edit(Id field, std::size_t from, std::size_t to, std::string_
     text.replace(begin, character_offset(text, to) - begin, in);
     return in;
 }
+
+bool Form1::Editable(Id field) const { return editable(field) != nullptr && !save_dialog_showing_; }
 
 void Form1::Type(Id field, std::string_view text) { Edit(field, 0, std::string_view::npos, text); }
 

@@ -46,13 +46,16 @@ public:
     // An edit of an editable field, however it is made (typed, pasted, dropped, set): the
     // characters from `from` up to `to` (counted in characters) give way to `inserted`. What
     // goes in is `inserted` as the field can hold it (see `Fit`); the rest of the text stays.
-    // Returns what went in.
+    // Returns what went in. No edit is made where `Editable` says no.
     std::string Edit(Id field, std::size_t from, std::size_t to, std::string_view inserted);
     // What such an edit would put in, without making it: in the one-line field each line
     // break becomes a blank; control characters are dropped (the multi-line field keeps its
     // line breaks and tabs); then only as many characters as the length limit leaves room for
     // beside the characters that stay. Nothing for a field the user cannot edit.
     std::string Fit(Id field, std::size_t from, std::size_t to, std::string_view inserted) const;
+    // Whether the user's edits of `field` go in now: a field the user can edit, while SAVE's
+    // dialog does not show. Where not, a widget that changed puts the form's text back.
+    bool Editable(Id field) const;
     // The whole text of an editable field replaced: an edit from the first character to the last.
     void Type(Id field, std::string_view text);
     // Quit was clicked: the program is to end now.

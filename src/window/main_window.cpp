@@ -4,29 +4,22 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
-#include <QTextDocument>
-#include <QValidator>
 
 #include <algorithm>
-#include <optional>
-#include <utility>
 
 #include "window/face_button.h"
 #include "window/list_widget.h"
 #include "window/picture.h"
 #include "window/save_dialog_qt.h"
+#include "window/text_fields.h"
 
 namespace velmora {
 
@@ -67,139 +60,9 @@ Qt::Alignment alignment_of(const LayoutRow& row)
 
 QString qt(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-// The characters a multi-line field holds, as it shows them: its plain-text read would
-// turn no-break spaces into blanks. Paragraph and line separators are its line breaks.
-QString text_of(const QPlainTextEdit* edit)
-{
-    QString text = edit->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
-}
-
-// Characters (code points) in `text`: a surrogate pair is one.
-std::size_t characters(QStringView text)
-{
-    std::size_t n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        n += text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate() ? 0 : 1;
-    return n;
-}
-
-// The one-line editable field. Every change of its text passes the validator before Qt takes
-// it. Where the form would take only part of what came, the change is turned away, which Qt
-// undoes exactly, keeping its undo history; once the event that made the change has ended,
-// what the form takes goes in, in the same place, as the user's own edit.
-class LineField : public QLineEdit {
-public:
-    struct Correction {
-        int from;
-        int removed;
-        QString kept;
-    };
-
-    explicit LineField(QWidget* parent) : QLineEdit(parent)
-    {
-        // A change that Qt did take leaves nothing to put right.
-        connect(this, &QLineEdit::textChanged, this, [this] { pending_.reset(); });
-    }
-
-    bool inEvent() const { return events_ > 0; }
-    void correctAfterEvent(Correction correction) { pending_ = std::move(correction); }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        ++events_;
-        const bool handled = QLineEdit::event(event);
-        if (--events_ == 0 && pending_) {
-            const Correction c = *std::exchange(pending_, std::nullopt);
-            if (c.removed > 0)
-                setSelection(c.from, c.removed);
-            else
-                setCursorPosition(c.from);
-            if (c.removed > 0 || !c.kept.isEmpty()) {
-                insert(c.kept);
-                // An undo step of its own, as a paste is: the line edit ends a step when the
-                // cursor moves, so the next key does not join it.
-                const int at = cursorPosition();
-                if (!text().isEmpty()) {
-                    setCursorPosition(at > 0 ? at - 1 : 1);
-                    setCursorPosition(at);
-                }
-            }
-        }
-        return handled;
-    }
-    // The menu runs within this event, so that what its Paste brings is fitted as a key's is.
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        const QPointer<QMenu> menu = createStandardContextMenu();
-        menu->exec(event->globalPos());
-        delete menu;
-    }
-
-private:
-    int events_ = 0;
-    std::optional<Correction> pending_;
-};
-
-// The multi-line editable field. What a paste or a drop brings is fitted before it goes in,
-// so that text far over the limit is never laid out and its undo step holds only what went
-// in; the window puts right any other change after it is made.
-class TextField : public QPlainTextEdit {
-public:
-    TextField(const MainWindow* window, Id id, QWidget* parent) : QPlainTextEdit(parent), window_(window), id_(id) {}
-
-protected:
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        const QTextCursor cursor = textCursor();
-        // The field holds a line break as one character, however the text spelt it.
-        QString text = source->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(u'\r', u'\n');
-        QMimeData fitted;
-        fitted.setText(
-            window_->fitted(id_, window_->editAt(id_, cursor.selectionStart(), cursor.selectionEnd(), text)));
-        QPlainTextEdit::insertFromMimeData(&fitted);
-    }
-
-private:
-    const MainWindow* window_;
-    Id id_;
-};
-
-// Asks the form what it takes of each change of a one-line field's text.
-class FieldValidator : public QValidator {
-public:
-    FieldValidator(const MainWindow* window, Id id, LineField* field)
-        : QValidator(field), window_(window), id_(id), field_(field)
-    {
-    }
-
-    State validate(QString& input, int& pos) const override
-    {
-        const MainWindow::FieldEdit e = window_->editOf(id_, input, pos);
-        const QString kept = window_->fitted(id_, e);
-        if (kept == e.inserted)
-            return Acceptable;
-        if (field_->inEvent()) {
-            field_->correctAfterEvent({e.from, e.removed, kept});
-            return Invalid;
-        }
-        // Set from outside an event (a program, an accessibility client): that clears the
-        // undo history anyway, so the text is put right at once.
-        input.replace(e.from, e.inserted.size(), kept);
-        pos = e.from + int(kept.size());
-        return Acceptable;
-    }
-
-private:
-    const MainWindow* window_;
-    Id id_;
-    LineField* field_;
-};
+// A text that no control holds: what the window is taken to show of every text before its
+// first mirror.
+constexpr std::string_view never_shown = "\x01";
 
 // A label as tall as two lines wraps its words. A one-line label whose caption is a few
 // pixels wider in the substitute face than in the design's grows sideways instead of
@@ -272,42 +135,7 @@ void MainWindow::build()
             w = label;
             break;
         }
-        case Kind::TextField:
-            if (row.multi_line) {
-                auto* edit = row.read_only ? new QPlainTextEdit(this) : new TextField(this, id, this);
-                edit->setReadOnly(row.read_only);
-                edit->setVerticalScrollBarPolicy(row.scroll_bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-                edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                edit->setTabChangesFocus(true);
-                if (!row.text_cursor)
-                    edit->viewport()->setCursor(Qt::ArrowCursor);
-                if (!row.read_only)
-                    connect(edit, &QPlainTextEdit::textChanged, this, [this, id, edit] {
-                        if (!fitting_)
-                            typed(id, text_of(edit), edit->textCursor().position());
-                    });
-                w = edit;
-            } else {
-                QLineEdit* edit = nullptr;
-                if (row.read_only) {
-                    edit = new QLineEdit(this);
-                    edit->setReadOnly(true);
-                } else {
-                    auto* field = new LineField(this);
-                    field->setValidator(new FieldValidator(this, id, field));
-                    // Every change of the text, whoever makes it (typing, paste, drop, undo,
-                    // input methods, accessibility); the mirror writes with signals blocked.
-                    connect(field, &QLineEdit::textChanged, this,
-                            [this, id, field](const QString& text) { typed(id, text, field->cursorPosition()); });
-                    edit = field;
-                }
-                edit->setAlignment(alignment_of(row) | Qt::AlignVCenter);
-                edit->setTextMargins(0, 0, 0, 0);
-                if (!row.text_cursor)
-                    edit->setCursor(Qt::ArrowCursor);
-                w = edit;
-            }
-            break;
+        case Kind::TextField: w = make_text_field(form_, row, this); break;
         case Kind::List: {
             auto* list = new ListWidget(this, id, this);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -332,7 +160,7 @@ void MainWindow::build()
         // Colours and texts start from a state that differs from every real one, so that the
         // first mirror writes them all (a list shows its entries as it last wrote them).
         shown_[std::size_t(id)].fore = shown_[std::size_t(id)].back = 0xFFFFFFFFu;
-        shown_[std::size_t(id)].text = "\x01";
+        shown_[std::size_t(id)].text = never_shown;
     }
 }
 
@@ -430,71 +258,6 @@ void MainWindow::doubleClicked(Id list)
 {
     form_.DblClick(list);
     mirror();
-}
-
-MainWindow::FieldEdit MainWindow::editOf(Id field, const QString& now, int cursor) const
-{
-    const QString was = QString::fromStdString(form_.control(field).text);
-    const auto shorter = std::min(was.size(), now.size());
-    const auto after_cursor = now.size() - std::clamp<qsizetype>(cursor, 0, now.size());
-    qsizetype suffix = 0;
-    while (suffix < shorter && suffix < after_cursor && was[was.size() - 1 - suffix] == now[now.size() - 1 - suffix])
-        ++suffix;
-    qsizetype prefix = 0;
-    while (prefix < shorter - suffix && was[prefix] == now[prefix])
-        ++prefix;
-    // A surrogate pair stays whole, on one side or the other.
-    if (prefix > 0 && now[prefix - 1].isHighSurrogate())
-        --prefix;
-    if (suffix > 0 && now[now.size() - suffix].isLowSurrogate())
-        --suffix;
-
-    return editAt(field, int(prefix), int(was.size() - suffix), now.mid(prefix, now.size() - suffix - prefix));
-}
-
-MainWindow::FieldEdit MainWindow::editAt(Id field, int from, int to, const QString& inserted) const
-{
-    const QString was = QString::fromStdString(form_.control(field).text);
-    FieldEdit e;
-    e.from = from;
-    e.removed = to - from;
-    e.first = characters(QStringView(was).left(from));
-    e.last = e.first + characters(QStringView(was).mid(from, e.removed));
-    e.inserted = inserted;
-    return e;
-}
-
-QString MainWindow::fitted(Id field, const FieldEdit& edit) const
-{
-    return QString::fromStdString(form_.Fit(field, edit.first, edit.last, edit.inserted.toStdString()));
-}
-
-void MainWindow::typed(Id field, const QString& now, int cursor)
-{
-    const FieldEdit e = editOf(field, now, cursor);
-    const QString kept = QString::fromStdString(form_.Edit(field, e.first, e.last, e.inserted.toStdString()));
-    auto* edit = qobject_cast<QPlainTextEdit*>(widget(field));
-    if (edit != nullptr && kept != e.inserted) {
-        // Only part of what came went in: the field shows what did, in the same undo step as
-        // the edit itself, with the cursor right after it.
-        QTextDocument* document = edit->document();
-        const bool undoable = document->isUndoAvailable();
-        const QScopedValueRollback<bool> fitting(fitting_, true);
-        QTextCursor cursor(document);
-        cursor.joinPreviousEditBlock();
-        cursor.setPosition(e.from);
-        cursor.setPosition(e.from + int(e.inserted.size()), QTextCursor::KeepAnchor);
-        cursor.insertText(kept);
-        cursor.endEditBlock();
-        // A text set as a whole is no undo step; neither is putting it right.
-        if (!undoable)
-            document->clearUndoRedoStacks();
-        edit->setTextCursor(cursor);
-    }
-    // The one-line field took only what the form takes (see its validator). Anything that
-    // still differs is written over with the form's text.
-    shown_[std::size_t(field)].text = "\x01";
-    mirror(field);
 }
 
 void MainWindow::showAtStart()

@@ -37,29 +37,10 @@ public:
     // Writes the form's state into the widgets without raising any handler.
     void mirror();
 
-    // An edit of an editable field: the form's text from `from` (in the widget's UTF-16
-    // units; `first` in characters) up to `from + removed` (`last`) gives way to `inserted`.
-    struct FieldEdit {
-        int from = 0;
-        int removed = 0;
-        std::size_t first = 0;
-        std::size_t last = 0;
-        QString inserted;
-    };
-    // The edit that puts `inserted` in place of the form's text from `from` to `to`.
-    FieldEdit editAt(Id field, int from, int to, const QString& inserted) const;
-    // The edit that made a field's text `now`, with the cursor at `cursor` after it. A change
-    // could be matched on either side of a repeated letter; it is taken to end at the cursor.
-    FieldEdit editOf(Id field, const QString& now, int cursor) const;
-    // What the form would take of an edit's inserted text.
-    QString fitted(Id field, const FieldEdit& edit) const;
-
     // Events of the widgets, forwarded to the form.
     void clicked(Id id);
     void selected(Id list, int row);
     void doubleClicked(Id list);
-    // The user changed a field's text to `now`, leaving the cursor at `cursor`.
-    void typed(Id field, const QString& now, int cursor);
 
 signals:
     // Quit was clicked, or the window was closed: the program ends now.
@@ -80,7 +61,6 @@ private:
     std::unique_ptr<QtSaveDialog> save_dialog_;
     std::array<QWidget*, control_count> widgets_{};
     std::array<Control, control_count> shown_; // what the widgets show now
-    bool fitting_ = false;                     // a multi-line field is being made to show what went in
     QPointer<QWidget> refocus_;                // had the focus when a modal dialog blocked the window
 };
 

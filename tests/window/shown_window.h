@@ -31,6 +31,34 @@ inline void paste(QWidget* field, const QString& text)
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
 }
 
+// The cursor of either kind of text field, in UTF-16 units; putting it; setting the text.
+inline int cursor_of(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->cursorPosition();
+    return static_cast<QPlainTextEdit*>(field)->textCursor().position();
+}
+
+inline void put_cursor(QWidget* field, int at)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->setCursorPosition(at);
+        return;
+    }
+    auto* edit = static_cast<QPlainTextEdit*>(field);
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(at);
+    edit->setTextCursor(cursor);
+}
+
+inline void set_text(QWidget* field, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setText(text);
+    else
+        static_cast<QPlainTextEdit*>(field)->setPlainText(text);
+}
+
 // A loaded form in a real window on the screen, driven only through its widgets.
 struct ShownWindow {
     Form1 form;
@@ -52,6 +80,14 @@ struct ShownWindow {
         return w;
     }
     QListWidget* list(Id id) const { return as<QListWidget>(id); }
+
+    // An editable field, its text set as by the program.
+    QWidget* fieldHolding(Id id, const QString& text) const
+    {
+        QWidget* field = window.widget(id);
+        set_text(field, text);
+        return field;
+    }
 
     // What the widget shows, whatever its kind.
     QString shown(Id id) const

@@ -664,34 +664,6 @@ TEST(WindowAlternativeBackground, KeepsNoBreakSpaces)
     }
 }
 
-// The cursor of either kind of text field, in UTF-16 units.
-int cursor_of(QWidget* field)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(field))
-        return line->cursorPosition();
-    return static_cast<QPlainTextEdit*>(field)->textCursor().position();
-}
-
-void put_cursor(QWidget* field, int at)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        line->setCursorPosition(at);
-        return;
-    }
-    auto* edit = static_cast<QPlainTextEdit*>(field);
-    QTextCursor cursor = edit->textCursor();
-    cursor.setPosition(at);
-    edit->setTextCursor(cursor);
-}
-
-void set_text(QWidget* field, const QString& text)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(field))
-        line->setText(text);
-    else
-        static_cast<QPlainTextEdit*>(field)->setPlainText(text);
-}
-
 // A field with a length limit keeps what it holds: of what is typed or pasted only what fits
 // goes in, cleaned as the field requires, and the cursor stands right after it, so that the
 // next key lands there.
@@ -730,8 +702,7 @@ TEST(WindowTextFields, WhatComesGoesInWhereTheCursorIs)
         SCOPED_TRACE(c.what);
         ShownWindow w;
         ASSERT_TRUE(w.exposed);
-        QWidget* field = w.window.widget(c.field);
-        set_text(field, c.before);
+        QWidget* field = w.fieldHolding(c.field, c.before);
         put_cursor(field, c.at);
         if (c.pasted.isEmpty())
             QTest::keyClicks(field, QStringLiteral("x"));

@@ -1,0 +1,547 @@
+#include "window/text_fields.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QValidator>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "sheet/form1.h"
+#include "sheet/layout.h"
+
+namespace velmora {
+
+// How a field applies its limit. The form decides what goes in (`Form1::Fit`): each change is
+// put to it as an edit of the text it holds, and the field shows exactly what it took.
+// - The one-line field has a gate in Qt: its validator sees every change before Qt takes it.
+//   A change the form takes whole passes. One made within the field's own event (a key, a
+//   paste, a drop, an input method) that the form would cut is refused, which Qt reverts
+//   leaving no undo step, and once the event is over what the form takes goes in at the same
+//   place as an edit, and an undo step, of its own. A text set from outside (an assistive
+//   tool) is cut at once; Qt clears the history of a text set that way whatever it holds.
+// - The multi-line field has no such gate, so its keys, input methods, pastes and drops are
+//   fitted before they reach its document: each leaves one undo step that holds what went in,
+//   or none. The document then reports every change, before it lays the text out, and the form
+//   makes the same edit. A change that came past those paths (an assistive tool's) and that the
+//   form cut is rewritten there and then to what it took, clearing the history, as above.
+// - A move within one field puts the text between where it was and where it lands in its new
+//   order, in one edit that needs no room. A move between fields, or from another program,
+//   takes its text out of the source only when the target took all of it; else the source
+//   keeps it, as after a copy, and the target has what fitted.
+// - The widgets count positions in UTF-16 units and the form in characters. An edit that would
+//   cut a character in two takes all of it (an insertion between its halves goes in after it).
+
+namespace {
+
+QString qt(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// Text in UTF-8, as the form takes it. Half of a surrogate pair alone is no character and is
+// left out.
+std::string utf8(QStringView text)
+{
+    QString whole;
+    whole.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            whole += text[i];
+            whole += text[++i];
+        } else if (!text[i].isSurrogate()) {
+            whole += text[i];
+        }
+    }
+    return whole.toStdString();
+}
+
+// Characters (code points) in text the form holds: a surrogate pair is one.
+std::size_t characters(QStringView text)
+{
+    return std::size_t(text.size() -
+                       std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); }));
+}
+
+// Whether UTF-16 position `unit` of `text` falls between the two halves of a character.
+bool splits(QStringView text, qsizetype unit)
+{
+    return unit > 0 && unit < text.size() && text[unit - 1].isHighSurrogate() && text[unit].isLowSurrogate();
+}
+
+// An edit as a widget counts it: UTF-16 units [from_unit, to_unit) of the text it held give way
+// to `inserted`.
+struct UnitEdit {
+    qsizetype from_unit = 0;
+    qsizetype to_unit = 0;
+    QString inserted;
+};
+
+// The smallest edit that turns `was` into `now`. A change beside a repeated letter could be
+// matched on either side of it; given the cursor's unit in `now`, it is taken to end there at
+// the latest, as what a key or a paste puts in ends at the cursor.
+UnitEdit difference(QStringView was, QStringView now, std::optional<qsizetype> cursor_unit)
+{
+    const qsizetype shorter = std::min(was.size(), now.size());
+    const qsizetype after_cursor =
+        cursor_unit ? now.size() - std::clamp<qsizetype>(*cursor_unit, 0, now.size()) : shorter;
+    qsizetype suffix = 0;
+    while (suffix < shorter && suffix < after_cursor && was[was.size() - 1 - suffix] == now[now.size() - 1 - suffix])
+        ++suffix;
+    qsizetype prefix = 0;
+    while (prefix < shorter - suffix && was[prefix] == now[prefix])
+        ++prefix;
+    return {prefix, was.size() - suffix, now.sliced(prefix, now.size() - suffix - prefix).toString()};
+}
+
+// The edit over whole characters of `was`: an end that cuts a character moves out past it,
+// the inserted text taking along what the widget still shows of it, and an insertion between
+// its halves goes in after it.
+UnitEdit whole_characters(QStringView was, const UnitEdit& edit)
+{
+    UnitEdit whole = edit;
+    if (edit.from_unit == edit.to_unit) {
+        if (splits(was, edit.from_unit)) {
+            whole.from_unit = edit.from_unit - 1;
+            whole.to_unit = edit.from_unit + 1;
+            whole.inserted = was.sliced(whole.from_unit, 2).toString() + edit.inserted;
+        }
+        return whole;
+    }
+    if (splits(was, edit.from_unit))
+        whole.inserted.prepend(was[--whole.from_unit]);
+    if (splits(was, edit.to_unit))
+        whole.inserted.append(was[whole.to_unit++]);
+    return whole;
+}
+
+// What the form took of an edit.
+struct Taken {
+    UnitEdit edit; // over whole characters of the text the form held
+    QString kept;  // what the form put in place of `edit.inserted`
+    QString shown; // what the widget shows over that range after its own edit
+    bool asShown() const { return kept == shown; }
+};
+
+// The text the form holds for one editable field, asked and edited in the widgets' units.
+class HeldText {
+public:
+    HeldText(Form1& form, Id id) : form_(form), id_(id) {}
+
+    QString text() const { return qt(form_.control(id_).text); }
+
+    // What the form would take of `edit`; nothing changes.
+    Taken fit(const UnitEdit& edit) const { return take(edit, false); }
+    // The edit made in the form.
+    Taken make(const UnitEdit& edit) { return take(edit, true); }
+
+private:
+    Taken take(const UnitEdit& asked, bool make) const
+    {
+        const QString was = text();
+        UnitEdit edit = asked;
+        edit.from_unit = std::clamp<qsizetype>(edit.from_unit, 0, was.size());
+        edit.to_unit = std::clamp(edit.to_unit, edit.from_unit, was.size());
+        Taken t;
+        t.edit = whole_characters(was, edit);
+        t.shown = was.sliced(t.edit.from_unit, edit.from_unit - t.edit.from_unit) + edit.inserted +
+                  was.sliced(edit.to_unit, t.edit.to_unit - edit.to_unit);
+        const std::size_t first = characters(QStringView(was).first(t.edit.from_unit));
+        const std::size_t last =
+            first + characters(QStringView(was).sliced(t.edit.from_unit, t.edit.to_unit - t.edit.from_unit));
+        if (!form_.Editable(id_)) {
+            // The form takes no edit now (a dialog shows): what the range held stays.
+            t.kept = was.sliced(t.edit.from_unit, t.edit.to_unit - t.edit.from_unit);
+            return t;
+        }
+        const std::string in = utf8(t.edit.inserted);
+        t.kept = qt(make ? form_.Edit(id_, first, last, in) : form_.Fit(id_, first, last, in));
+        return t;
+    }
+
+    Form1& form_;
+    Id id_;
+};
+
+// Text dropped onto a field: a move from the field itself is put in its new place; anything
+// else goes in as the form takes it, and a move gives up its text only where all went in.
+// `Field` tells where a drop lands, what it moved of its own, its text, and makes edits.
+template <typename Field>
+void drop(Field* field, QDropEvent* event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    const qsizetype at = field->unitAt(event->position());
+    if (const std::optional<std::pair<qsizetype, qsizetype>> own = field->ownDrag(event)) {
+        const auto [start, end] = *own;
+        if (at >= start && at <= end) {
+            event->ignore();
+            return;
+        }
+        const QString text = field->units();
+        const QString moved = text.sliced(start, end - start);
+        if (at < start)
+            field->edit(at, end, moved + text.sliced(at, start - at));
+        else
+            field->edit(start, at, text.sliced(end, at - end) + moved);
+        const qsizetype put = at < start ? at : at - moved.size();
+        field->select(put, put + moved.size());
+        event->acceptProposedAction();
+        return;
+    }
+    const Taken t = field->held().fit({at, at, Field::arriving(event->mimeData()->text())});
+    const bool whole = t.asShown();
+    if (t.kept.isEmpty() || (!whole && !(event->possibleActions() & Qt::CopyAction))) {
+        event->ignore();
+        return;
+    }
+    field->edit(t.edit.from_unit, t.edit.to_unit, t.kept);
+    event->setDropAction(whole ? event->proposedAction() : Qt::CopyAction);
+    event->accept();
+}
+
+class LineField;
+
+// Asks the form what it takes of each change of the one-line field's text.
+class FieldValidator : public QValidator {
+public:
+    FieldValidator(HeldText held, LineField* field);
+    State validate(QString& input, int& pos) const override;
+
+private:
+    HeldText held_;
+    LineField* field_;
+};
+
+// The one-line editable field.
+class LineField : public QLineEdit {
+public:
+    LineField(Form1& form, Id id, QWidget* parent) : QLineEdit(parent), held_(form, id)
+    {
+        setValidator(new FieldValidator(held_, this));
+        // Every change of the text that Qt took, whoever made it (typing, paste, drop, undo,
+        // input methods, accessibility); the window writes the form's text with signals blocked.
+        connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+            // A change Qt took leaves nothing to put right.
+            pending_.reset();
+            held_.make(difference(held_.text(), now, cursorPosition()));
+            // Qt's redo can leave the cursor past the end, where the next key would go in after
+            // blanks nobody typed.
+            if (cursorPosition() > now.size())
+                setCursorPosition(int(now.size()));
+        });
+    }
+
+    bool inEvent() const { return events_ > 0; }
+    void correctAfterEvent(Taken t) { pending_ = std::move(t); }
+
+    // What the drop above needs.
+    const HeldText& held() const { return held_; }
+    static QString arriving(const QString& text) { return text; }
+    qsizetype unitAt(QPointF at) { return cursorPositionAt(at.toPoint()); }
+    std::optional<std::pair<qsizetype, qsizetype>> ownDrag(const QDropEvent* event) const
+    {
+        return event->source() == this && event->dropAction() == Qt::MoveAction ? dragged_ : std::nullopt;
+    }
+    QString units() const { return text(); }
+    void select(qsizetype from, qsizetype to) { setSelection(int(from), int(to - from)); }
+    // Units [from, to) give way to `text`, as an edit of the user's and an undo step of its own.
+    void edit(qsizetype from, qsizetype to, const QString& text)
+    {
+        if (to > from)
+            select(from, to);
+        else
+            setCursorPosition(int(from));
+        // Nothing to change, as where the form took no edit: no undo step either.
+        if (QStringView(this->text()).sliced(from, to - from) == text)
+            return;
+        insert(text);
+        // The line edit ends a step when the cursor moves, so the next key does not join it.
+        const int at = cursorPosition();
+        if (!this->text().isEmpty()) {
+            setCursorPosition(at > 0 ? at - 1 : 1);
+            setCursorPosition(at);
+        }
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        ++events_;
+        const bool handled = QLineEdit::event(event);
+        if (--events_ == 0 && pending_) {
+            const Taken t = *std::exchange(pending_, std::nullopt);
+            edit(t.edit.from_unit, t.edit.to_unit, t.kept);
+        }
+        return handled;
+    }
+    // The menu runs within this event, so that what its Paste brings is fitted as a key's is.
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        const QPointer<QMenu> menu = createStandardContextMenu();
+        menu->exec(event->globalPos());
+        delete menu;
+    }
+
+    // A press on the selection may start a drag of it; Qt's own drag of a line edit offers
+    // only a copy, where a drag out of a text field moves.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const int at = cursorPositionAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && hasSelectedText() && at >= selectionStart() && at < selectionEnd()) {
+            pressed_ = event->position().toPoint();
+            return;
+        }
+        QLineEdit::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!pressed_) {
+            QLineEdit::mouseMoveEvent(event);
+        } else if ((event->position().toPoint() - *pressed_).manhattanLength() >= QApplication::startDragDistance()) {
+            pressed_.reset();
+            dragSelection();
+        }
+    }
+    // A press on the selection released without a drag puts the cursor there.
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (!std::exchange(pressed_, std::nullopt))
+            QLineEdit::mouseReleaseEvent(event);
+        else
+            setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    }
+    void dropEvent(QDropEvent* event) override { drop(this, event); }
+
+private:
+    void dragSelection()
+    {
+        const qsizetype start = selectionStart();
+        dragged_ = std::pair{start, start + selectedText().size()};
+        auto* data = new QMimeData;
+        data->setText(selectedText());
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        // Within this field the drop has put the text in its new place already.
+        if (done == Qt::MoveAction && drag->target() != this)
+            edit(dragged_->first, dragged_->second, {});
+        dragged_.reset();
+    }
+
+    HeldText held_;
+    int events_ = 0;
+    std::optional<Taken> pending_;
+    std::optional<QPoint> pressed_;                          // a press on the selection
+    std::optional<std::pair<qsizetype, qsizetype>> dragged_; // units of the selection being dragged
+};
+
+FieldValidator::FieldValidator(HeldText held, LineField* field) : QValidator(field), held_(held), field_(field) {}
+
+QValidator::State FieldValidator::validate(QString& input, int& pos) const
+{
+    const bool in_event = field_->inEvent();
+    const QString was = held_.text();
+    const Taken t = held_.fit(difference(was, input, in_event ? std::optional<qsizetype>(pos) : std::nullopt));
+    if (t.asShown())
+        return Acceptable;
+    if (in_event) {
+        field_->correctAfterEvent(t);
+        return Invalid;
+    }
+    input = was.first(t.edit.from_unit) + t.kept + was.sliced(t.edit.to_unit);
+    pos = int(t.edit.from_unit + t.kept.size());
+    return Acceptable;
+}
+
+// The multi-line editable field.
+class TextField : public QPlainTextEdit {
+public:
+    TextField(Form1& form, Id id, QWidget* parent) : QPlainTextEdit(parent), held_(form, id)
+    {
+        connect(document(), &QTextDocument::contentsChange, this,
+                [this](int from_unit, int removed, int added) { changed(from_unit, removed, added); });
+    }
+
+    // What the drop above needs.
+    const HeldText& held() const { return held_; }
+    // The field holds a line break as one character, however the text spelt it.
+    static QString arriving(QString text)
+    {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+        return text;
+    }
+    qsizetype unitAt(QPointF at) const { return cursorForPosition(at.toPoint()).position(); }
+    std::optional<std::pair<qsizetype, qsizetype>> ownDrag(const QDropEvent* event) const
+    {
+        if (event->source() != viewport() || event->dropAction() != Qt::MoveAction)
+            return std::nullopt;
+        const QTextCursor c = textCursor();
+        return std::pair<qsizetype, qsizetype>{c.selectionStart(), c.selectionEnd()};
+    }
+    // Block ends show as paragraph separators, each one unit as in the document.
+    QString units() const { return document()->toRawText(); }
+    void select(qsizetype from, qsizetype to)
+    {
+        QTextCursor c(document());
+        c.setPosition(int(from));
+        c.setPosition(int(to), QTextCursor::KeepAnchor);
+        setTextCursor(c);
+    }
+    // Units [from, to) give way to `text`, as one edit of the user's.
+    void edit(qsizetype from, qsizetype to, const QString& text)
+    {
+        QTextCursor c(document());
+        c.setPosition(int(from));
+        c.setPosition(int(to), QTextCursor::KeepAnchor);
+        c.beginEditBlock();
+        c.insertText(text);
+        c.endEditBlock();
+        setTextCursor(c);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString text = putBy(event);
+        if (text.isEmpty())
+            return QPlainTextEdit::keyPressEvent(event);
+        const QTextCursor c = textCursor();
+        const QString kept = held_.fit({c.selectionStart(), c.selectionEnd(), text}).kept;
+        if (kept == text)
+            return QPlainTextEdit::keyPressEvent(event);
+        // A key with no room is refused; one that brings several characters brings what fits.
+        event->accept();
+        if (kept.isEmpty())
+            return;
+        QKeyEvent fitted(event->type(), event->key(), event->modifiers(), kept, event->isAutoRepeat(), event->count());
+        QPlainTextEdit::keyPressEvent(&fitted);
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        const QString text = event->commitString();
+        if (text.isEmpty())
+            return QPlainTextEdit::inputMethodEvent(event);
+        const QTextCursor c = textCursor();
+        const qsizetype from = c.hasSelection() ? c.selectionStart() : c.position() + event->replacementStart();
+        const qsizetype to = c.hasSelection() ? c.selectionEnd() : from + event->replacementLength();
+        const QString kept = held_.fit({from, to, text}).kept;
+        if (kept == text)
+            return QPlainTextEdit::inputMethodEvent(event);
+        QInputMethodEvent fitted(event->preeditString(), event->attributes());
+        fitted.setCommitString(kept, event->replacementStart(), event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&fitted);
+        event->setAccepted(fitted.isAccepted());
+    }
+    // A paste, fitted before it goes in, so that text far over the limit is never laid out.
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        const QTextCursor c = textCursor();
+        QMimeData fitted;
+        fitted.setText(held_.fit({c.selectionStart(), c.selectionEnd(), arriving(source->text())}).kept);
+        QPlainTextEdit::insertFromMimeData(&fitted);
+    }
+    void dropEvent(QDropEvent* event) override { drop(this, event); }
+
+private:
+    // What a key puts in: a line break for Return and Enter, else the text it carries where Qt
+    // types it (as its text controls decide: not with ctrl, printable or a format character);
+    // nothing for a key that moves, deletes or runs a command.
+    static QString putBy(const QKeyEvent* event)
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            return QStringLiteral("\n");
+        const QString text = event->text();
+        if (text.isEmpty())
+            return {};
+        const QChar c = text.front();
+        if (c.category() == QChar::Other_Format)
+            return text;
+        if (event->modifiers() == Qt::ControlModifier ||
+            event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
+            return {};
+        const bool pair = c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate();
+        return c.isPrint() || c.category() == QChar::Other_PrivateUse || pair ? text : QString();
+    }
+
+    // The document changed units [from_unit, from_unit + removed) into
+    // [from_unit, from_unit + added): the form makes the same edit.
+    void changed(qsizetype from_unit, qsizetype removed, qsizetype added)
+    {
+        // The window writes the form's own text with signals blocked.
+        if (signalsBlocked() || rewriting_)
+            return;
+        // The document counts one unit more than its text: the end of its last paragraph.
+        const qsizetype was_length = held_.text().size();
+        const qsizetype now_length = document()->characterCount() - 1;
+        from_unit = std::min(from_unit, was_length);
+        removed = std::min(removed, was_length - from_unit);
+        added = std::min(added, now_length - from_unit);
+        QTextCursor c(document());
+        c.setPosition(int(from_unit));
+        c.setPosition(int(from_unit + added), QTextCursor::KeepAnchor);
+        QString inserted = c.selectedText();
+        inserted.replace(QChar::ParagraphSeparator, u'\n');
+        inserted.replace(QChar::LineSeparator, u'\n');
+        const Taken t = held_.make({from_unit, from_unit + removed, inserted});
+        if (t.asShown())
+            return;
+        const QScopedValueRollback<bool> rewriting(rewriting_, true);
+        QTextCursor fix(document());
+        fix.setPosition(int(t.edit.from_unit));
+        fix.setPosition(int(t.edit.from_unit + t.shown.size()), QTextCursor::KeepAnchor);
+        fix.insertText(t.kept);
+        document()->clearUndoRedoStacks();
+    }
+
+    HeldText held_;
+    bool rewriting_ = false; // the field is being made to show what the form took
+};
+
+} // namespace
+
+QString text_of(const QPlainTextEdit* edit)
+{
+    QString text = edit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+QWidget* make_text_field(Form1& form, const LayoutRow& row, QWidget* parent)
+{
+    // Qt gives a read-only field the arrow, so the pointer is set after that.
+    const Qt::CursorShape pointer = row.text_cursor ? Qt::IBeamCursor : Qt::ArrowCursor;
+    if (row.multi_line) {
+        QPlainTextEdit* edit = row.read_only ? new QPlainTextEdit(parent) : new TextField(form, row.id, parent);
+        edit->setReadOnly(row.read_only);
+        edit->setVerticalScrollBarPolicy(row.scroll_bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setTabChangesFocus(true);
+        edit->viewport()->setCursor(pointer);
+        return edit;
+    }
+    QLineEdit* edit = row.read_only ? new QLineEdit(parent) : new LineField(form, row.id, parent);
+    edit->setReadOnly(row.read_only);
+    edit->setAlignment((row.align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    edit->setTextMargins(0, 0, 0, 0);
+    edit->setCursor(pointer);
+    return edit;
+}
+
+} // namespace velmora
