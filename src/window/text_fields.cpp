@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -368,10 +369,32 @@ QValidator::State FieldValidator::validate(QString& input, int& pos) const
     return Acceptable;
 }
 
-// The multi-line editable field.
-class TextField : public QPlainTextEdit {
+// A multi-line field, read-only or not. Qt's scrolls while a selection is dragged past its
+// edge, on a timer that sends it moves with the left button held. When its text was dragged
+// out and dropped meanwhile, the drag took the release, so the timer goes on, and its next
+// move starts a second drag that no button holds: the next click anywhere would drop the text
+// again. A move while no button is held ends the press instead, as its release would have.
+class PlainTextEdit : public QPlainTextEdit {
 public:
-    TextField(Form1& form, Id id, QWidget* parent) : QPlainTextEdit(parent), held_(form, id)
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if ((event->buttons() & Qt::LeftButton) && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+            QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->scenePosition(),
+                                event->globalPosition(), Qt::LeftButton, Qt::NoButton, event->modifiers());
+            QPlainTextEdit::mouseReleaseEvent(&release);
+            return;
+        }
+        QPlainTextEdit::mouseMoveEvent(event);
+    }
+};
+
+// The multi-line editable field.
+class TextField : public PlainTextEdit {
+public:
+    TextField(Form1& form, Id id, QWidget* parent) : PlainTextEdit(parent), held_(form, id)
     {
         connect(document(), &QTextDocument::contentsChange, this,
                 [this](int from_unit, int removed, int added) { changed(from_unit, removed, added); });
@@ -528,7 +551,7 @@ QWidget* make_text_field(Form1& form, const LayoutRow& row, QWidget* parent)
     // Qt gives a read-only field the arrow, so the pointer is set after that.
     const Qt::CursorShape pointer = row.text_cursor ? Qt::IBeamCursor : Qt::ArrowCursor;
     if (row.multi_line) {
-        QPlainTextEdit* edit = row.read_only ? new QPlainTextEdit(parent) : new TextField(form, row.id, parent);
+        QPlainTextEdit* edit = row.read_only ? new PlainTextEdit(parent) : new TextField(form, row.id, parent);
         edit->setReadOnly(row.read_only);
         edit->setVerticalScrollBarPolicy(row.scroll_bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Text dragged with the mouse between and within the two fields the user types into, in the
 # real window: a word dragged out of the name moves into the alternative background, and with
-# ctrl held it is copied; a word moved within a full background keeps every character. The
+# ctrl held it is copied; a word dragged out of the background into a name with little room
+# goes in as a copy of what fits; a word moved within a full background keeps every character. The
 # saved sheets tell what the program holds.
 set -u
 # shellcheck source=SCRIPTDIR/lib.sh
@@ -105,6 +106,18 @@ drag_selection PCname "$name_dy" "$background_x" "$background_y" ctrl
 expect_fields moved "name: AAAA  CCCC
 background: BBBBCCCC" "a word moved and a word copied out of the name"
 
+# Into the name: "hello" of the background, dragged up out of it onto the middle of a name
+# with room for two characters, goes in as "he", and the background keeps all of it. Leaving
+# the background on its way up, the drag once left the field scrolling on a timer that started
+# a second drag no button held, which took the next click.
+type_into PCname "abcdefghijklmnopqrst"
+type_into alternativebackground "hello world"
+xt_x xdotool key ctrl+Home shift+Right shift+Right shift+Right shift+Right shift+Right
+xt_place PCname mid mid
+drag_selection alternativebackground "$line_dy" "$XT_X" "$XT_Y"
+expect_fields into_name "name: abcdefghijheklmnopqrst
+background: hello world" "a word dragged into a name with room for part of it went in as a copy of that part"
+
 # Within a full background: "AAAA BBBB CCCC", a line break and 2985 "x"; "BBBB" dragged to
 # the end of its line.
 type_into alternativebackground "xxxxxxxxxxxxxxx"
@@ -115,7 +128,7 @@ xt_x xdotool type --delay 15 "AAAA BBBB CCCC"
 xt_x xdotool key Return ctrl+Home Right Right Right Right Right shift+Right shift+Right shift+Right shift+Right
 xt_rect alternativebackground
 drag_selection alternativebackground "$line_dy" $((XT_LEFT + XT_WIDTH - 30)) $((XT_TOP + line_dy))
-expect_fields full "name: AAAA  CCCC
+expect_fields full "name: abcdefghijheklmnopqrst
 background: AAAA  CCCCBBBB
 background: $(printf 'x%.0s' $(seq 2985))" "a word moved within a full background kept every character"
 
