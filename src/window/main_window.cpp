@@ -60,9 +60,9 @@ Qt::Alignment alignment_of(const LayoutRow& row)
 
 QString qt(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-// A text that no control holds: what the window is taken to show of every text before its
-// first mirror.
-constexpr std::string_view never_shown = "\x01";
+// A character that no control's text holds: the window is taken to show it alone in every
+// text before its first mirror.
+constexpr char never_shown = '\x01';
 
 // A label as tall as two lines wraps its words. A one-line label whose caption is a few
 // pixels wider in the substitute face than in the design's grows sideways instead of
@@ -160,7 +160,7 @@ void MainWindow::build()
         // Colours and texts start from a state that differs from every real one, so that the
         // first mirror writes them all (a list shows its entries as it last wrote them).
         shown_[std::size_t(id)].fore = shown_[std::size_t(id)].back = 0xFFFFFFFFu;
-        shown_[std::size_t(id)].text = never_shown;
+        shown_[std::size_t(id)].text.assign(1, never_shown);
     }
 }
 
