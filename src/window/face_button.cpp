@@ -10,9 +10,10 @@ namespace velmora {
 namespace {
 
 // What an assistive tool sees of a face button: a push button named by its caption. Its
-// press is one click, made before the call returns. The toolkit's own press animates a click
-// over a tenth of a second and starts that time again at each new press, so that presses
-// that came quicker were lost.
+// press is one click, made as soon as the call has returned: the toolkit's own press animates
+// a click over a tenth of a second and starts that time again at each new press, so that
+// presses that came quicker were lost; and a click made within the call would hold the tool
+// there for as long as the dialog that SAVE opens stays open.
 class AccessibleFaceButton : public QAccessibleWidget {
 public:
     explicit AccessibleFaceButton(FaceButton* button) : QAccessibleWidget(button, QAccessible::Button)
@@ -43,7 +44,7 @@ public:
     void doAction(const QString& action) override
     {
         if (action == pressAction())
-            button()->click();
+            QMetaObject::invokeMethod(button(), &FaceButton::click, Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(action);
     }

@@ -139,7 +139,8 @@ TEST(AssistiveLists, NoEntryOrTwoSelectedIsPutBack)
     }
 }
 
-// Each "Press" is one click, made before the call returns, however quickly presses follow.
+// Each "Press" is one click, made as soon as the call has returned, however quickly presses
+// follow.
 TEST(AssistiveButtons, EachPressIsOneClickAtOnce)
 {
     ShownWindow w;
@@ -148,6 +149,7 @@ TEST(AssistiveButtons, EachPressIsOneClickAtOnce)
     ASSERT_TRUE(levelup->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     for (int press = 1; press <= 4; ++press) {
         w.press(Id::levelup);
+        QCoreApplication::processEvents();
         EXPECT_EQ(w.shown(Id::Clevel), QString::number(1 + press));
     }
     // Level 5 brings one CP more.
@@ -155,6 +157,7 @@ TEST(AssistiveButtons, EachPressIsOneClickAtOnce)
 
     w.press(Id::ST_plus);
     w.press(Id::ST_plus);
+    QCoreApplication::processEvents();
     EXPECT_EQ(w.shown(Id::Strength), QStringLiteral("10"));
     QTest::qWait(150);
     EXPECT_EQ(w.shown(Id::Strength), QStringLiteral("10")) << "no press comes late";

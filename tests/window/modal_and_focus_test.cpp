@@ -131,6 +131,29 @@ TEST_F(ModalSaveDialog, TheWindowTakesNoActionWhileItIsOpen)
     EXPECT_EQ(shown(Id::Strength), QStringLiteral("9")) << "the window acts again";
 }
 
+// An assistive tool's press on SAVE returns before the dialog opens: the tool is not held in
+// its call for as long as the user keeps the dialog open.
+TEST_F(ModalSaveDialog, APressOnSaveReturnsBeforeTheDialogOpens)
+{
+    bool returned = false;
+    bool opened_after_return = false;
+    bool closed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened_after_return = returned;
+            closed = true;
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    press(Id::SAVE);
+    returned = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000)) << "no dialog showed";
+    EXPECT_TRUE(opened_after_return);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "the cancel wrote";
+}
+
 // The focus comes back to the control that had it, whichever it was.
 TEST_F(ModalSaveDialog, FocusComesBackWhereItWas)
 {
