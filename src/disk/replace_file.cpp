@@ -573,7 +573,7 @@ bool append_only(int folder)
 
 void set_save_seam(std::function<int(SaveStep)> installed) { seam() = std::move(installed); }
 
-Replacement replace_file(const std::string& path, std::string_view bytes)
+Replacement replace_file(const std::string& path, std::string_view bytes, const WaitForFile& /*wait*/)
 {
     const Target target = find_target(path);
     if (!target.refused.empty())

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +54,12 @@ struct Replacement {
 // the file torn; a pipe or another file put at the name between the check and the rename is
 // replaced. A failed flush of the folder is reported as a file that may be damaged: after a
 // crash, the name may then lead to the old file, or to none.
-Replacement replace_file(const std::string& path, std::string_view bytes);
+//
+// `wait` is how the save waits while another program holds the file (its lock, or a lease it
+// is asked to give back): it is called with a short time, again and again, until the file is
+// free or a bounded total has passed; false from it gives up at once. By default the thread
+// sleeps.
+using WaitForFile = std::function<bool(std::chrono::milliseconds)>;
+Replacement replace_file(const std::string& path, std::string_view bytes, const WaitForFile& wait = {});
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "disk/replace_file.h"
 #include "form/control.h"
 #include "sheet/layout.h"
 #include "sheet/save_dialog.h"
@@ -66,6 +67,9 @@ public:
 
     // The dialog that SAVE shows; the window or a test sets it before any click on SAVE.
     SaveDialog* savefile = nullptr;
+    // How SAVE waits while another program holds the file; empty: the thread sleeps. The
+    // window sets one that keeps it answering.
+    WaitForFile wait_for_file;
 
     // ---- Window-level state ----
     std::int16_t check_ok = 0;

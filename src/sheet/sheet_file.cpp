@@ -153,7 +153,7 @@ void Form1::SAVE_Click()
     if (name.empty())
         return;
     name = with_default_extension(name, savefile->DefaultExt);
-    const Replacement result = replace_file(name, sheet_file(*this));
+    const Replacement result = replace_file(name, sheet_file(*this), wait_for_file);
     if (result.outcome != Replacement::Outcome::saved) {
         // The reason first: the line is narrow, and a name can be long. "not saved" only
         // where the file is as it was.
