@@ -122,8 +122,8 @@ protected:
     QTemporaryDir dir;
 };
 
-// A control character would be saved into the name unseen: each is refused with a message
-// that names it, and the dialog stays open for another name.
+// A control character or a line or paragraph separator would be saved into the name unseen:
+// each is refused with a message that names it, and the dialog stays open for another name.
 TEST_F(RealSaveDialog, NameWithAControlCharacterIsRefusedInTheDialog)
 {
     struct Case {
@@ -141,6 +141,8 @@ TEST_F(RealSaveDialog, NameWithAControlCharacterIsRefusedInTheDialog)
         {QStringLiteral("hero\x7f"),       QStringLiteral("the control character U+007F after \"%1/hero\"")},
         {QStringLiteral("he\u0085ro"),     QStringLiteral("the control character U+0085 after \"%1/he\"")},
         {QStringLiteral("hero\u009f.txt"), QStringLiteral("the control character U+009F after \"%1/hero\"")},
+        {QStringLiteral("he\u2028ro"),     QStringLiteral("the line separator U+2028 after \"%1/he\"")},
+        {QStringLiteral("hero\u2029.txt"), QStringLiteral("the paragraph separator U+2029 after \"%1/hero\"")},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -199,6 +201,37 @@ TEST_F(RealSaveDialog, NamesThatAreNotUtf8AreFoundByTheirBytesOrRefused)
     EXPECT_TRUE(names_in(cafe).empty());
     EXPECT_TRUE(names_in(sibling).empty());
     EXPECT_FALSE(fs::exists(at("d\xef\xbf\xbd")));
+}
+
+// The dialog cannot show a folder whose name is not valid UTF-8: sent there, it says so and
+// stays where it was, and a name typed next is saved in the folder it shows, asking first
+// about the file there. The dialog that opens next starts in that folder too.
+TEST_F(RealSaveDialog, AFolderTheDialogCannotShowIsNotWhereItSaves)
+{
+    const std::string cafe = "caf\xe9";
+    fs::create_directory(at(cafe));
+    write("hero.txt", "old hero");
+
+    std::vector<Answer> answers = save({dir.path(), shown(cafe), QStringLiteral("hero.txt")}, QMessageBox::Yes);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_TRUE(answers[1].message.startsWith(QStringLiteral("The dialog cannot show %1,").arg(shown(cafe))))
+        << answers[1].message.toStdString();
+    EXPECT_FALSE(answers[1].closed);
+    EXPECT_EQ(answers[2].message, QStringLiteral("hero.txt already exists.\nDo you want to replace it?"));
+    EXPECT_TRUE(answers[2].closed);
+    EXPECT_EQ(read("hero.txt"), sheet_file(form));
+    EXPECT_TRUE(names_in(cafe).empty());
+
+    // Sent there and cancelled: the next dialog still saves in the folder it shows.
+    write("hero.txt", "old hero");
+    answers = save({dir.path(), shown(cafe)});
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[1].closed);
+    answers = save({QStringLiteral("hero.txt")}, QMessageBox::Yes);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].message, QStringLiteral("hero.txt already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(read("hero.txt"), sheet_file(form));
+    EXPECT_TRUE(names_in(cafe).empty());
 }
 
 } // namespace
