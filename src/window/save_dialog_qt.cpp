@@ -28,14 +28,17 @@ namespace {
 std::optional<QString> next_file_name;
 
 // The file dialog reads its history, last folder and layout from the user's Qt settings
-// when it opens and writes them back when it closes. The planner keeps no settings, so
-// they point below /dev/null, where no folder can ever be made: reading finds nothing, and
-// writing fails before it creates any file or folder, here, in TMPDIR or in the home folder.
+// when it opens, and from the system's (/etc/xdg, or every folder of XDG_CONFIG_DIRS)
+// where the user's hold none, and writes the user's back when it closes. The planner keeps
+// no settings, so both point below /dev/null, where no folder can ever be made: reading
+// finds nothing, and writing fails before it creates any file or folder, here, in TMPDIR or
+// in the home folder.
 void keep_no_settings()
 {
     const QString nowhere = QStringLiteral("/dev/null/settings");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, nowhere);
 }
 
 std::optional<FolderName> working_folder()

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -38,14 +39,31 @@ protected:
     // Qt cannot remove names that are not UTF-8.
     void TearDown() override { fs::remove_all(at("")); }
 
-    // Clicks SAVE and types each name into the dialog in turn, with Return, until one closes
-    // it; a message shown over the dialog is answered with `reply`. The dialog is cancelled
-    // if it is still open after the last name.
+    // Clicks SAVE and runs `step` on the dialog once it shows; the dialog is cancelled if it
+    // is still open after it.
+    void open(const std::function<void(QFileDialog*)>& step)
+    {
+        bool done = false;
+        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+            step(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+            done = true;
+        });
+        click(Id::SAVE);
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        EXPECT_TRUE(done) << "the dialog did not show";
+    }
+
+    // Types each name into the dialog in turn, with Return, until one closes it; a message
+    // shown over the dialog is answered with `reply`.
     std::vector<Answer> save(const std::vector<QString>& names, QMessageBox::StandardButton reply = QMessageBox::No)
     {
         std::vector<Answer> answers;
-        bool done = false;
-        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        open([&](QFileDialog* dialog) {
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             for (const QString& name : names) {
                 Answer answer;
@@ -65,16 +83,7 @@ protected:
                 if (answer.closed)
                     break;
             }
-            if (dialog->isVisible())
-                dialog->reject();
-            done = true;
         });
-        click(Id::SAVE);
-        QElapsedTimer clock;
-        clock.start();
-        while (!done && clock.elapsed() < 10000)
-            QTest::qWait(10);
-        EXPECT_TRUE(done) << "the dialog did not show";
         return answers;
     }
 
@@ -232,6 +241,38 @@ TEST_F(RealSaveDialog, AFolderTheDialogCannotShowIsNotWhereItSaves)
     EXPECT_EQ(answers[0].message, QStringLiteral("hero.txt already exists.\nDo you want to replace it?"));
     EXPECT_EQ(read("hero.txt"), sheet_file(form));
     EXPECT_TRUE(names_in(cafe).empty());
+}
+
+// The planner keeps no settings, and takes none from the system either: what the system's
+// QtProject.conf (in /etc/xdg, or in the folders of XDG_CONFIG_DIRS, which stand in for it
+// here) says of a file dialog, such as its view, does not reach the planner's dialog. Qt
+// finds where the settings are once a process, so the test runs itself again with the
+// variable set, and the dialog is looked at there.
+TEST_F(RealSaveDialog, TheSystemsSettingsDoNotReachTheDialog)
+{
+    const QString child = QStringLiteral("VELMORA_TEST_SYSTEM_SETTINGS");
+    if (qEnvironmentVariableIsSet(child.toLatin1().constData())) {
+        open([](QFileDialog* dialog) { EXPECT_EQ(dialog->viewMode(), QFileDialog::Detail); });
+        return;
+    }
+    fs::create_directories(at("xdg"));
+    write("xdg/QtProject.conf", "[FileDialog]\nviewMode=List\n");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), shown("xdg"));
+    environment.insert(child, QStringLiteral("1"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=RealSaveDialog.TheSystemsSettingsDoNotReachTheDialog")});
+    const bool ended = run.waitForFinished(60000);
+    if (!ended)
+        run.kill();
+    const std::string output = run.readAll().toStdString();
+    ASSERT_TRUE(ended) << "the run with the system's settings did not end within 60 s:\n" << output;
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(run.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 } // namespace
