@@ -102,6 +102,18 @@ xt_setup() # PROGRAM [LAYOUT_RECT]
     xt_start_bus
 }
 
+# Waits until a server started in the background has written where it can be reached into
+# FILE; fails when it ends first, or after 10 s.
+xt_wait_server() # PID NAME FILE WHAT LOG
+{
+    for _ in $(seq 100); do
+        [ -s "$3" ] && return 0
+        kill -0 "$1" 2>/dev/null || xt_fail "$2 did not start: $(cat "$5")"
+        sleep 0.1
+    done
+    xt_fail "$2 gave no $4 within 10 s"
+}
+
 # A session bus for the program. Without one, D-Bus starts one itself where dbus-x11 is
 # installed, as on desktop machines, and writes .dbus/ in the home folder, which would hide
 # what the planner itself writes there. Its configuration names no folders of services, so
@@ -133,12 +145,7 @@ EOF
     timeout -k 5 "$XT_LIMIT" dbus-daemon --nofork --nopidfile --config-file="$XT_TMP/bus/session.conf" \
         --print-address=3 3>"$XT_TMP/bus/address" </dev/null >"$XT_TMP/bus.log" 2>&1 &
     XT_BUS_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$XT_TMP/bus/address" ] && break
-        kill -0 "$XT_BUS_PID" 2>/dev/null || xt_fail "dbus-daemon did not start: $(cat "$XT_TMP/bus.log")"
-        sleep 0.1
-    done
-    [ -s "$XT_TMP/bus/address" ] || xt_fail "dbus-daemon gave no address within 10 s"
+    xt_wait_server "$XT_BUS_PID" dbus-daemon "$XT_TMP/bus/address" address "$XT_TMP/bus.log"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$XT_TMP/bus/address")
     export DBUS_SESSION_BUS_ADDRESS
 }
@@ -149,11 +156,7 @@ xt_start_x()
     timeout -k 5 "$XT_LIMIT" Xvfb -displayfd 3 -screen 0 "$XT_SCREEN" -nolisten tcp \
         3>"$XT_TMP/display" </dev/null >"$XT_TMP/xvfb.log" 2>&1 &
     XT_XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$XT_TMP/display" ] && break
-        kill -0 "$XT_XVFB_PID" 2>/dev/null || xt_fail "Xvfb did not start: $(cat "$XT_TMP/xvfb.log")"
-        sleep 0.1
-    done
+    xt_wait_server "$XT_XVFB_PID" Xvfb "$XT_TMP/display" display "$XT_TMP/xvfb.log"
     local n
     n=$(tr -dc '0-9' <"$XT_TMP/display")
     [ -n "$n" ] || xt_fail "Xvfb gave no display within 10 s"
