@@ -8,9 +8,11 @@ cd "$(dirname "$0")"
 # What building and running the program needs: a compiler, CMake, Qt and the window's font.
 program_packages=(g++ make cmake qt6-base-dev fonts-liberation2)
 # The tests need the rest: GoogleTest, Google Benchmark, an X server and tools to drive it,
-# clang for the fuzzer, clang-format for the format check.
+# clang for the fuzzer, clang-format for the format check; and dbus-x11, as desktop machines
+# have it, so that the real-window tests run where D-Bus would start a session bus of its own
+# (they give the program one, with the dbus-daemon that comes with it).
 test_packages=("${program_packages[@]}" build-essential libgtest-dev libbenchmark-dev
-               xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev clang-format)
+               xvfb xauth xdotool imagemagick x11-utils clang libclang-rt-14-dev clang-format dbus-x11)
 
 install_missing() { # [APT_OPTION...] -- PACKAGE...
     local options=()

@@ -28,14 +28,17 @@ namespace {
 std::optional<QString> next_file_name;
 
 // The file dialog reads its history, last folder and layout from the user's Qt settings
-// when it opens and writes them back when it closes. The planner keeps no settings, so
-// they point below /dev/null, where no folder can ever be made: reading finds nothing, and
-// writing fails before it creates any file or folder, here, in TMPDIR or in the home folder.
+// when it opens, and from the system's (/etc/xdg, or every folder of XDG_CONFIG_DIRS)
+// where the user's hold none, and writes the user's back when it closes. The planner keeps
+// no settings, so both point below /dev/null, where no folder can ever be made: reading
+// finds nothing, and writing fails before it creates any file or folder, here, in TMPDIR or
+// in the home folder.
 void keep_no_settings()
 {
     const QString nowhere = QStringLiteral("/dev/null/settings");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, nowhere);
 }
 
 std::optional<FolderName> working_folder()
@@ -142,18 +145,25 @@ bool drop_final_line_break(QString& name)
     return false;
 }
 
-// Why the name cannot be used, or the empty text: the first control character it holds.
+// Why the name cannot be used, or the empty text: the first control character, line
+// separator or paragraph separator it holds.
 QString unseen_character(const QString& name)
 {
     for (qsizetype i = 0; i < name.size(); ++i) {
         const char16_t c = name[i].unicode();
-        if (name[i].category() != QChar::Other_Control)
-            continue;
-        const QString what = c == u'\n'   ? QStringLiteral("a line break")
-                             : c == u'\r' ? QStringLiteral("a carriage return")
-                             : c == u'\t' ? QStringLiteral("a tab")
-                                          : QStringLiteral("the control character U+%1")
-                                                .arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+        const QString code = QString::number(c, 16).toUpper().rightJustified(4, u'0');
+        QString what;
+        switch (name[i].category()) {
+        case QChar::Other_Control:
+            what = c == u'\n'   ? QStringLiteral("a line break")
+                   : c == u'\r' ? QStringLiteral("a carriage return")
+                   : c == u'\t' ? QStringLiteral("a tab")
+                                : QStringLiteral("the control character U+%1").arg(code);
+            break;
+        case QChar::Separator_Line: what = QStringLiteral("the line separator U+%1").arg(code); break;
+        case QChar::Separator_Paragraph: what = QStringLiteral("the paragraph separator U+%1").arg(code); break;
+        default: continue;
+        }
         const QString where = i == 0 ? QStringLiteral("The name starts with %1.").arg(what)
                                      : QStringLiteral("The name holds %1 after \"%2\".").arg(what, name.left(i));
         return where + QStringLiteral("\nA file name may not hold line breaks, tabs or other control characters, "
@@ -267,16 +277,32 @@ private:
         return QDir::isAbsolutePath(name) ? name : folder + name;
     }
 
-    // A folder's name opens that folder, as the dialog does; its bytes are then known.
+    // A folder's name opens that folder, as the dialog does; its bytes are then known. The
+    // dialog reads folders by their text alone, so it cannot open one whose text names no
+    // folder (bytes that are not valid UTF-8): it stays where it was, with the bytes known
+    // for that folder, and says so, so that the next name goes into the folder it shows.
     bool openIfFolder(const QByteArray& path)
     {
         if (!is_folder(path))
             return false;
         std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.constData(), nullptr), &std::free);
         const QByteArray bytes = real ? QByteArray(real.get()) : path;
-        known_.reset();
-        setDirectory(QFile::decodeName(bytes));
-        known_ = FolderName{directory().absolutePath(), bytes};
+        const QString text = QFile::decodeName(bytes);
+        const std::optional<FolderName> before = std::exchange(known_, std::nullopt);
+        setDirectory(text);
+        const QString shown = directory().absolutePath();
+        if (shown == QDir::cleanPath(text)) {
+            known_ = FolderName{shown, bytes};
+            return true;
+        }
+        if (before && before->text == shown)
+            known_ = before;
+        const QString why = QFile::encodeName(text) == bytes
+                                ? QString()
+                                : QStringLiteral(", whose name holds bytes that are not valid UTF-8 (shown as \uFFFD)");
+        refuse(QStringLiteral("The dialog cannot show %1%2, and stays in %3. To save in it, type the folder's "
+                              "name and the file's together.")
+                   .arg(text, why, shown));
         return true;
     }
 

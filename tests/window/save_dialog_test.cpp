@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -38,14 +39,31 @@ protected:
     // Qt cannot remove names that are not UTF-8.
     void TearDown() override { fs::remove_all(at("")); }
 
-    // Clicks SAVE and types each name into the dialog in turn, with Return, until one closes
-    // it; a message shown over the dialog is answered with `reply`. The dialog is cancelled
-    // if it is still open after the last name.
+    // Clicks SAVE and runs `step` on the dialog once it shows; the dialog is cancelled if it
+    // is still open after it.
+    void open(const std::function<void(QFileDialog*)>& step)
+    {
+        bool done = false;
+        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+            step(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+            done = true;
+        });
+        click(Id::SAVE);
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        EXPECT_TRUE(done) << "the dialog did not show";
+    }
+
+    // Types each name into the dialog in turn, with Return, until one closes it; a message
+    // shown over the dialog is answered with `reply`.
     std::vector<Answer> save(const std::vector<QString>& names, QMessageBox::StandardButton reply = QMessageBox::No)
     {
         std::vector<Answer> answers;
-        bool done = false;
-        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        open([&](QFileDialog* dialog) {
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             for (const QString& name : names) {
                 Answer answer;
@@ -65,16 +83,7 @@ protected:
                 if (answer.closed)
                     break;
             }
-            if (dialog->isVisible())
-                dialog->reject();
-            done = true;
         });
-        click(Id::SAVE);
-        QElapsedTimer clock;
-        clock.start();
-        while (!done && clock.elapsed() < 10000)
-            QTest::qWait(10);
-        EXPECT_TRUE(done) << "the dialog did not show";
         return answers;
     }
 
@@ -122,8 +131,8 @@ protected:
     QTemporaryDir dir;
 };
 
-// A control character would be saved into the name unseen: each is refused with a message
-// that names it, and the dialog stays open for another name.
+// A control character or a line or paragraph separator would be saved into the name unseen:
+// each is refused with a message that names it, and the dialog stays open for another name.
 TEST_F(RealSaveDialog, NameWithAControlCharacterIsRefusedInTheDialog)
 {
     struct Case {
@@ -141,6 +150,8 @@ TEST_F(RealSaveDialog, NameWithAControlCharacterIsRefusedInTheDialog)
         {QStringLiteral("hero\x7f"),       QStringLiteral("the control character U+007F after \"%1/hero\"")},
         {QStringLiteral("he\u0085ro"),     QStringLiteral("the control character U+0085 after \"%1/he\"")},
         {QStringLiteral("hero\u009f.txt"), QStringLiteral("the control character U+009F after \"%1/hero\"")},
+        {QStringLiteral("he\u2028ro"),     QStringLiteral("the line separator U+2028 after \"%1/he\"")},
+        {QStringLiteral("hero\u2029.txt"), QStringLiteral("the paragraph separator U+2029 after \"%1/hero\"")},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -199,6 +210,69 @@ TEST_F(RealSaveDialog, NamesThatAreNotUtf8AreFoundByTheirBytesOrRefused)
     EXPECT_TRUE(names_in(cafe).empty());
     EXPECT_TRUE(names_in(sibling).empty());
     EXPECT_FALSE(fs::exists(at("d\xef\xbf\xbd")));
+}
+
+// The dialog cannot show a folder whose name is not valid UTF-8: sent there, it says so and
+// stays where it was, and a name typed next is saved in the folder it shows, asking first
+// about the file there. The dialog that opens next starts in that folder too.
+TEST_F(RealSaveDialog, AFolderTheDialogCannotShowIsNotWhereItSaves)
+{
+    const std::string cafe = "caf\xe9";
+    fs::create_directory(at(cafe));
+    write("hero.txt", "old hero");
+
+    std::vector<Answer> answers = save({dir.path(), shown(cafe), QStringLiteral("hero.txt")}, QMessageBox::Yes);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_TRUE(answers[1].message.startsWith(QStringLiteral("The dialog cannot show %1,").arg(shown(cafe))))
+        << answers[1].message.toStdString();
+    EXPECT_FALSE(answers[1].closed);
+    EXPECT_EQ(answers[2].message, QStringLiteral("hero.txt already exists.\nDo you want to replace it?"));
+    EXPECT_TRUE(answers[2].closed);
+    EXPECT_EQ(read("hero.txt"), sheet_file(form));
+    EXPECT_TRUE(names_in(cafe).empty());
+
+    // Sent there and cancelled: the next dialog still saves in the folder it shows.
+    write("hero.txt", "old hero");
+    answers = save({dir.path(), shown(cafe)});
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[1].closed);
+    answers = save({QStringLiteral("hero.txt")}, QMessageBox::Yes);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].message, QStringLiteral("hero.txt already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(read("hero.txt"), sheet_file(form));
+    EXPECT_TRUE(names_in(cafe).empty());
+}
+
+// The planner keeps no settings, and takes none from the system either: what the system's
+// QtProject.conf (in /etc/xdg, or in the folders of XDG_CONFIG_DIRS, which stand in for it
+// here) says of a file dialog, such as its view, does not reach the planner's dialog. Qt
+// finds where the settings are once a process, so the test runs itself again with the
+// variable set, and the dialog is looked at there.
+TEST_F(RealSaveDialog, TheSystemsSettingsDoNotReachTheDialog)
+{
+    const QString child = QStringLiteral("VELMORA_TEST_SYSTEM_SETTINGS");
+    if (qEnvironmentVariableIsSet(child.toLatin1().constData())) {
+        open([](QFileDialog* dialog) { EXPECT_EQ(dialog->viewMode(), QFileDialog::Detail); });
+        return;
+    }
+    fs::create_directories(at("xdg"));
+    write("xdg/QtProject.conf", "[FileDialog]\nviewMode=List\n");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), shown("xdg"));
+    environment.insert(child, QStringLiteral("1"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=RealSaveDialog.TheSystemsSettingsDoNotReachTheDialog")});
+    const bool ended = run.waitForFinished(60000);
+    if (!ended)
+        run.kill();
+    const std::string output = run.readAll().toStdString();
+    ASSERT_TRUE(ended) << "the run with the system's settings did not end within 60 s:\n" << output;
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(run.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 # position on the screen. Every control's place comes from the layout table through the
 # program layout_rect (built beside the planner): name the control, as xt_rect,
 # xt_place and xt_click_control do, rather than writing its pixels.
-# Every wait is bounded, and xt_cleanup (run on every exit) ends the program and the
-# X server by their process ids and removes the private folder.
+# Every wait is bounded, and xt_cleanup (run on every exit) ends the program, the X server
+# and the session bus by their process ids and removes the private folder.
 # The globals are read by the scripts that source this file:
 # shellcheck disable=SC2034
 
@@ -19,6 +19,7 @@ XT_LIMIT=110 # seconds: the longest the X server or the program may live, whatev
 XT_TMP=""
 XT_LAYOUT=""
 XT_XVFB_PID=""
+XT_BUS_PID=""
 XT_APP_PID=""
 XT_APP_RC=""
 XT_WIN=""
@@ -51,7 +52,7 @@ xt_cleanup()
     local rc=$?
     trap - EXIT
     local pid
-    for pid in "$XT_APP_PID" "$XT_XVFB_PID"; do
+    for pid in "$XT_APP_PID" "$XT_XVFB_PID" "$XT_BUS_PID"; do
         [ -n "$pid" ] || continue
         if kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid" 2>/dev/null
@@ -67,7 +68,8 @@ xt_cleanup()
     exit "$rc"
 }
 
-# Checks the tools, makes a private HOME and runtime folder and arms the clean-up.
+# Checks the tools, makes a private HOME and runtime folder, arms the clean-up and starts
+# a session bus of the tests' own.
 # LAYOUT_RECT defaults to the layout_rect beside PROGRAM, where the build puts it.
 xt_setup() # PROGRAM [LAYOUT_RECT]
 {
@@ -92,11 +94,60 @@ xt_setup() # PROGRAM [LAYOUT_RECT]
     export HOME="$XT_TMP/home"
     export XDG_RUNTIME_DIR="$XT_TMP/runtime"
     export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
-    # Nothing of the caller's desktop may reach the program: no session bus, no other
+    # Nothing of the caller's desktop may reach the program: not its session bus, no other
     # platform, no scaling that would move the controls.
     unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
         QT_ENABLE_HIGHDPI_SCALING QT_AUTO_SCREEN_SCALE_FACTOR QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME
     export QT_QPA_PLATFORM=xcb
+    xt_start_bus
+}
+
+# Waits until a server started in the background has written where it can be reached into
+# FILE; fails when it ends first, or after 10 s.
+xt_wait_server() # PID NAME FILE WHAT LOG
+{
+    for _ in $(seq 100); do
+        [ -s "$3" ] && return 0
+        kill -0 "$1" 2>/dev/null || xt_fail "$2 did not start: $(cat "$5")"
+        sleep 0.1
+    done
+    xt_fail "$2 gave no $4 within 10 s"
+}
+
+# A session bus for the program. Without one, D-Bus starts one itself where dbus-x11 is
+# installed, as on desktop machines, and writes .dbus/ in the home folder, which would hide
+# what the planner itself writes there. Its configuration names no folders of services, so
+# that nothing is started on the program's behalf either (an accessibility bus writes in the
+# home folder itself), and takes only the EXTERNAL login, which keeps no keys in the home
+# folder. Where dbus-daemon is missing, so is what would start a bus: the program runs
+# without one.
+xt_start_bus()
+{
+    if ! command -v dbus-daemon >/dev/null 2>&1; then
+        xt_note "no dbus-daemon: the program runs without a session bus"
+        return
+    fi
+    mkdir -p "$XT_TMP/bus"
+    cat >"$XT_TMP/bus/session.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$XT_TMP/bus/socket</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    timeout -k 5 "$XT_LIMIT" dbus-daemon --nofork --nopidfile --config-file="$XT_TMP/bus/session.conf" \
+        --print-address=3 3>"$XT_TMP/bus/address" </dev/null >"$XT_TMP/bus.log" 2>&1 &
+    XT_BUS_PID=$!
+    xt_wait_server "$XT_BUS_PID" dbus-daemon "$XT_TMP/bus/address" address "$XT_TMP/bus.log"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$XT_TMP/bus/address")
+    export DBUS_SESSION_BUS_ADDRESS
 }
 
 # Starts Xvfb on the first free display (it picks one itself, so parallel runs never collide).
@@ -105,11 +156,7 @@ xt_start_x()
     timeout -k 5 "$XT_LIMIT" Xvfb -displayfd 3 -screen 0 "$XT_SCREEN" -nolisten tcp \
         3>"$XT_TMP/display" </dev/null >"$XT_TMP/xvfb.log" 2>&1 &
     XT_XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$XT_TMP/display" ] && break
-        kill -0 "$XT_XVFB_PID" 2>/dev/null || xt_fail "Xvfb did not start: $(cat "$XT_TMP/xvfb.log")"
-        sleep 0.1
-    done
+    xt_wait_server "$XT_XVFB_PID" Xvfb "$XT_TMP/display" display "$XT_TMP/xvfb.log"
     local n
     n=$(tr -dc '0-9' <"$XT_TMP/display")
     [ -n "$n" ] || xt_fail "Xvfb gave no display within 10 s"

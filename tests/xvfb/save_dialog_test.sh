@@ -5,7 +5,8 @@
 # question is about the file written (".notes" asks about ".notes.txt"); a name that is a
 # folder once completed opens it; "." and ".." are left to the system, after any link. A
 # pasted name loses one line break at its end and is refused with one inside; the sheet
-# goes into the folder the planner started in, also where its name is not valid UTF-8.
+# goes into the folder the planner started in, also where its name is not valid UTF-8. A
+# folder the dialog cannot show is refused, and the sheet goes into the folder it shows.
 set -u
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -342,6 +343,34 @@ xt_wait_dialog_gone "$XT_DIALOG" 10 "the cancelled \"Save As\" dialog"
 made=$(find "$names" -type f ! -path "$cafe/sheet.txt" ! -path "$sibling/sheet.txt")
 [ -z "$made" ] || xt_fail "more was saved: $made"
 xt_note "started in caf\\xe9, the sheet went there only; the folder two folders read as was refused"
+
+# A folder T holds hero.txt and a folder caf\xe9, which the dialog cannot show. Sent there as
+# it reads it, caf + U+FFFD, the dialog says so and stays in T; hero.txt typed next is T's,
+# so the dialog asks before it replaces it. The next dialog, after the same refusal and a
+# cancel, saves in the folder it shows as well.
+T=$XT_TMP/T
+mkdir -p "$T/caf"$'\xe9'
+for attempt in first next; do
+    echo "old hero" >"$T/hero.txt"
+    open_dialog_and_type "$T"
+    type_again "$T/caf"$'\xef\xbf\xbd'
+    wait_question "caf\\xe9, which the dialog cannot show ($attempt dialog)"
+    answer_question Return
+    dialog_still_shows "after a folder it cannot show ($attempt dialog)"
+    if [ "$attempt" = next ]; then
+        xt_x xdotool key Escape
+        xt_wait_dialog_gone "$XT_DIALOG" 10 "the cancelled \"Save As\" dialog"
+        open_dialog_and_type "hero"
+    else
+        type_again "hero.txt"
+    fi
+    wait_question "T's hero.txt ($attempt dialog)"
+    answer_question y
+    xt_wait_dialog_gone "$XT_DIALOG" 10 "the \"Save As\" dialog after hero.txt in T"
+    xt_same_file "$expected" "$T/hero.txt"
+    [ -z "$(ls -A "$T/caf"$'\xe9')" ] || xt_fail "saved in caf\\xe9, which the dialog did not show"
+done
+xt_note "a folder the dialog cannot show was refused, and the sheet went into the folder it showed"
 
 xt_quit
 echo "PASS: save_dialog_test"
