@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -365,6 +366,16 @@ protected:
             edit(t.edit.from_unit, t.edit.to_unit, t.kept);
         }
         return handled;
+    }
+    // Under a modal dialog the window takes the focus from the field until the dialog has gone.
+    // Meanwhile the field keeps its selection, as while its window is not the active one, so
+    // that it shows and types as before when the focus comes back.
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        if (QApplication::activeModalWidget() == nullptr)
+            return QLineEdit::focusOutEvent(event);
+        QFocusEvent inactive(event->type(), Qt::ActiveWindowFocusReason);
+        QLineEdit::focusOutEvent(&inactive);
     }
     // The menu runs within this event, so that what its Paste brings is fitted as a key's is.
     void contextMenuEvent(QContextMenuEvent* event) override
