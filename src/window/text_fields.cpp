@@ -1,9 +1,11 @@
 #include "window/text_fields.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -34,13 +36,17 @@ namespace velmora {
 //   A change the form takes whole passes. One made within the field's own event (a key, a
 //   paste, a drop, an input method) that the form would cut is refused, which Qt reverts
 //   leaving no undo step, and once the event is over what the form takes goes in at the same
-//   place as an edit, and an undo step, of its own. A text set from outside (an assistive
-//   tool) is cut at once; Qt clears the history of a text set that way whatever it holds.
+//   place as an edit, and an undo step, of its own. A text set from outside the field's events
+//   is taken as a whole new text and cut at once; Qt clears the history of a text set that way.
 // - The multi-line field has no such gate, so its keys, input methods, pastes and drops are
 //   fitted before they reach its document: each leaves one undo step that holds what went in,
 //   or none. The document then reports every change, before it lays the text out, and the form
-//   makes the same edit. A change that came past those paths (an assistive tool's) and that the
-//   form cut is rewritten there and then to what it took, clearing the history, as above.
+//   makes the same edit. A change that came past those paths and that the form cut is rewritten
+//   there and then to what it took, clearing the history, as above.
+// - An assistive tool's edits (its insert, delete and replace, and a set of the whole text) do
+//   not reach the widgets as such: each field's accessible interface is the toolkit's own, but
+//   for those, which go in as the form takes them, as a paste of the same text at the same place
+//   would, in one edit and an undo step of its own, or not at all.
 // - A move within one field puts the text between where it was and where it lands in its new
 //   order, in one edit that needs no room. A move between fields, or from another program,
 //   takes its text out of the source only when the target took all of it; else the source
@@ -93,11 +99,10 @@ struct UnitEdit {
 // The smallest edit that turns `was` into `now`. A change beside a repeated letter could be
 // matched on either side of it; given the cursor's unit in `now`, it is taken to end there at
 // the latest, as what a key or a paste puts in ends at the cursor.
-UnitEdit difference(QStringView was, QStringView now, std::optional<qsizetype> cursor_unit)
+UnitEdit difference(QStringView was, QStringView now, qsizetype cursor_unit)
 {
     const qsizetype shorter = std::min(was.size(), now.size());
-    const qsizetype after_cursor =
-        cursor_unit ? now.size() - std::clamp<qsizetype>(*cursor_unit, 0, now.size()) : shorter;
+    const qsizetype after_cursor = now.size() - std::clamp<qsizetype>(cursor_unit, 0, now.size());
     qsizetype suffix = 0;
     while (suffix < shorter && suffix < after_cursor && was[was.size() - 1 - suffix] == now[now.size() - 1 - suffix])
         ++suffix;
@@ -215,6 +220,77 @@ void drop(Field* field, QDropEvent* event)
     event->accept();
 }
 
+// An edit an assistive tool asks of a field, in its units: what the form takes of it goes in
+// as one edit of the user's, as a paste of the same text at the same place would.
+template <typename Field>
+void assistive_edit(Field* field, qsizetype from, qsizetype to, const QString& text)
+{
+    const Taken t = field->held().fit({from, to, Field::arriving(text)});
+    const QString held = field->held().text();
+    // Nothing changes, as in a full field or while the form takes no edit: no undo step either.
+    if (QStringView(held).sliced(t.edit.from_unit, t.edit.to_unit - t.edit.from_unit) == t.kept)
+        return;
+    field->editAsStep(t.edit.from_unit, t.edit.to_unit, t.kept);
+}
+
+// What an assistive tool reaches of an editable field: the toolkit's own interface, whose
+// edits of the text (and a set of its value) are the field's own instead. The toolkit makes
+// its interfaces only through its cache: asked for the field while this one is made, it files
+// its own there under an id that this one keeps, and deletes along with itself; the cache then
+// gives this one, filed last, for the field.
+template <typename Field>
+class AccessibleField : public QAccessibleInterface, public QAccessibleEditableTextInterface {
+public:
+    AccessibleField(Field* field, QAccessibleInterface* toolkit)
+        : field_(field), toolkit_(toolkit), toolkit_id_(QAccessible::uniqueId(toolkit))
+    {
+    }
+    ~AccessibleField() override { QAccessible::deleteAccessibleInterface(toolkit_id_); }
+
+    bool isValid() const override { return toolkit_->isValid(); }
+    QObject* object() const override { return toolkit_->object(); }
+    QWindow* window() const override { return toolkit_->window(); }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        return toolkit_->relations(match);
+    }
+    QAccessibleInterface* focusChild() const override { return toolkit_->focusChild(); }
+    QAccessibleInterface* childAt(int x, int y) const override { return toolkit_->childAt(x, y); }
+    QAccessibleInterface* parent() const override { return toolkit_->parent(); }
+    QAccessibleInterface* child(int index) const override { return toolkit_->child(index); }
+    int childCount() const override { return toolkit_->childCount(); }
+    int indexOfChild(const QAccessibleInterface* child) const override { return toolkit_->indexOfChild(child); }
+    QString text(QAccessible::Text t) const override { return toolkit_->text(t); }
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t == QAccessible::Value)
+            replaceText(0, int(field_->units().size()), text);
+        else
+            toolkit_->setText(t, text);
+    }
+    QRect rect() const override { return toolkit_->rect(); }
+    QAccessible::Role role() const override { return toolkit_->role(); }
+    QAccessible::State state() const override { return toolkit_->state(); }
+    QColor foregroundColor() const override { return toolkit_->foregroundColor(); }
+    QColor backgroundColor() const override { return toolkit_->backgroundColor(); }
+    void virtual_hook(int id, void* data) override { toolkit_->virtual_hook(id, data); }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return toolkit_->interface_cast(type);
+    }
+
+    void deleteText(int from, int to) override { assistive_edit(field_, from, to, {}); }
+    void insertText(int at, const QString& text) override { assistive_edit(field_, at, at, text); }
+    void replaceText(int from, int to, const QString& text) override { assistive_edit(field_, from, to, text); }
+
+private:
+    Field* field_;
+    QAccessibleInterface* toolkit_;
+    QAccessible::Id toolkit_id_;
+};
+
 class LineField;
 
 // Asks the form what it takes of each change of the one-line field's text.
@@ -271,12 +347,13 @@ public:
         if (QStringView(this->text()).sliced(from, to - from) == text)
             return;
         insert(text);
-        // The line edit ends a step when the cursor moves, so the next key does not join it.
-        const int at = cursorPosition();
-        if (!this->text().isEmpty()) {
-            setCursorPosition(at > 0 ? at - 1 : 1);
-            setCursorPosition(at);
-        }
+        endStep();
+    }
+    // The same, joined to no edit before it either, though it comes where the cursor is.
+    void editAsStep(qsizetype from, qsizetype to, const QString& text)
+    {
+        endStep();
+        edit(from, to, text);
     }
 
 protected:
@@ -289,6 +366,16 @@ protected:
             edit(t.edit.from_unit, t.edit.to_unit, t.kept);
         }
         return handled;
+    }
+    // Under a modal dialog the window takes the focus from the field until the dialog has gone.
+    // Meanwhile the field keeps its selection, as while its window is not the active one, so
+    // that it shows and types as before when the focus comes back.
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        if (QApplication::activeModalWidget() == nullptr)
+            return QLineEdit::focusOutEvent(event);
+        QFocusEvent inactive(event->type(), Qt::ActiveWindowFocusReason);
+        QLineEdit::focusOutEvent(&inactive);
     }
     // The menu runs within this event, so that what its Paste brings is fitted as a key's is.
     void contextMenuEvent(QContextMenuEvent* event) override
@@ -329,6 +416,17 @@ protected:
     void dropEvent(QDropEvent* event) override { drop(this, event); }
 
 private:
+    // The line edit ends an undo step when the cursor moves, so that the next edit does not
+    // join it.
+    void endStep()
+    {
+        const int at = cursorPosition();
+        if (!text().isEmpty()) {
+            setCursorPosition(at > 0 ? at - 1 : 1);
+            setCursorPosition(at);
+        }
+    }
+
     void dragSelection()
     {
         const qsizetype start = selectionStart();
@@ -357,7 +455,9 @@ QValidator::State FieldValidator::validate(QString& input, int& pos) const
 {
     const bool in_event = field_->inEvent();
     const QString was = held_.text();
-    const Taken t = held_.fit(difference(was, input, in_event ? std::optional<qsizetype>(pos) : std::nullopt));
+    // Within the field's events the cursor shows where a change ends; from outside them, a
+    // text is set whole.
+    const Taken t = held_.fit(in_event ? difference(was, input, pos) : UnitEdit{0, was.size(), input});
     if (t.asShown())
         return Acceptable;
     if (in_event) {
@@ -426,16 +526,14 @@ public:
         c.setPosition(int(to), QTextCursor::KeepAnchor);
         setTextCursor(c);
     }
-    // Units [from, to) give way to `text`, as one edit of the user's.
-    void edit(qsizetype from, qsizetype to, const QString& text)
+    // Units [from, to) give way to `text`, as one edit of the user's, the cursor after it.
+    void edit(qsizetype from, qsizetype to, const QString& text) { setTextCursor(replace(from, to, text)); }
+    // The same, as an undo step of its own (the document would add the next key to its last
+    // insertion), where the user's cursor stays as the text around it moves.
+    void editAsStep(qsizetype from, qsizetype to, const QString& text)
     {
-        QTextCursor c(document());
-        c.setPosition(int(from));
-        c.setPosition(int(to), QTextCursor::KeepAnchor);
-        c.beginEditBlock();
-        c.insertText(text);
-        c.endEditBlock();
-        setTextCursor(c);
+        replace(from, to, text);
+        key_apart_ = true;
     }
 
 protected:
@@ -447,13 +545,13 @@ protected:
         const QTextCursor c = textCursor();
         const QString kept = held_.fit({c.selectionStart(), c.selectionEnd(), text}).kept;
         if (kept == text)
-            return QPlainTextEdit::keyPressEvent(event);
+            return type(event);
         // A key with no room is refused; one that brings several characters brings what fits.
         event->accept();
         if (kept.isEmpty())
             return;
         QKeyEvent fitted(event->type(), event->key(), event->modifiers(), kept, event->isAutoRepeat(), event->count());
-        QPlainTextEdit::keyPressEvent(&fitted);
+        type(&fitted);
     }
     void inputMethodEvent(QInputMethodEvent* event) override
     {
@@ -482,6 +580,29 @@ protected:
     void dropEvent(QDropEvent* event) override { drop(this, event); }
 
 private:
+    QTextCursor replace(qsizetype from, qsizetype to, const QString& text)
+    {
+        QTextCursor c(document());
+        c.setPosition(int(from));
+        c.setPosition(int(to), QTextCursor::KeepAnchor);
+        c.beginEditBlock();
+        c.insertText(text);
+        c.endEditBlock();
+        return c;
+    }
+
+    // A key that types. After an edit that no key may join, it goes in as a block of its own,
+    // which the keys that follow it join.
+    void type(QKeyEvent* event)
+    {
+        if (!std::exchange(key_apart_, false))
+            return QPlainTextEdit::keyPressEvent(event);
+        QTextCursor c = textCursor();
+        c.beginEditBlock();
+        QPlainTextEdit::keyPressEvent(event);
+        c.endEditBlock();
+    }
+
     // What a key puts in: a line break for Return and Enter, else the text it carries where Qt
     // types it (as its text controls decide: not with ctrl, printable or a format character);
     // nothing for a key that moves, deletes or runs a command.
@@ -509,6 +630,8 @@ private:
         // The window writes the form's own text with signals blocked.
         if (signalsBlocked() || rewriting_)
             return;
+        // Another edit came between: the next key is not beside the last one's insertion.
+        key_apart_ = false;
         // The document counts one unit more than its text: the end of its last paragraph.
         const qsizetype was_length = held_.text().size();
         const qsizetype now_length = document()->characterCount() - 1;
@@ -534,7 +657,29 @@ private:
 
     HeldText held_;
     bool rewriting_ = false; // the field is being made to show what the form took
+    bool key_apart_ = false; // the last change was an edit that no key may join
 };
+
+// The accessible interfaces of the editable fields.
+QAccessibleInterface* accessible_field(const QString&, QObject* object)
+{
+    // Asked again below for the toolkit's own interface, which this one then wraps.
+    static bool asking = false;
+    auto* line = dynamic_cast<LineField*>(object);
+    auto* text = dynamic_cast<TextField*>(object);
+    if (asking || (line == nullptr && text == nullptr))
+        return nullptr;
+    QAccessibleInterface* toolkit = nullptr;
+    {
+        const QScopedValueRollback<bool> again(asking, true);
+        toolkit = QAccessible::queryAccessibleInterface(object);
+    }
+    if (toolkit == nullptr)
+        return nullptr;
+    if (line != nullptr)
+        return new AccessibleField<LineField>(line, toolkit);
+    return new AccessibleField<TextField>(text, toolkit);
+}
 
 } // namespace
 
@@ -548,6 +693,11 @@ QString text_of(const QPlainTextEdit* edit)
 
 QWidget* make_text_field(Form1& form, const LayoutRow& row, QWidget* parent)
 {
+    // Before any tool asks for a field's interface: the toolkit keeps the first one it made.
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(accessible_field);
+        return true;
+    }();
     // Qt gives a read-only field the arrow, so the pointer is set after that.
     const Qt::CursorShape pointer = row.text_cursor ? Qt::IBeamCursor : Qt::ArrowCursor;
     if (row.multi_line) {

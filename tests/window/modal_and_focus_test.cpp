@@ -39,8 +39,8 @@ protected:
         QtSaveDialog::setNextFileName(std::nullopt);
     }
 
-    // Runs `during` once the dialog that SAVE opens is showing, then cancels it; any other
-    // modal dialog that opens meanwhile is counted and cancelled at once.
+    // Runs `during` once the dialog that SAVE opens is showing, then cancels it if it is still
+    // open; any other modal dialog that opens meanwhile is counted and cancelled at once.
     void whileTheDialogShows(const std::function<void(QWidget* dialog)>& during)
     {
         QWidget* dialog = nullptr;
@@ -60,7 +60,8 @@ protected:
             during(dialog);
             ran = true;
             others.stop();
-            static_cast<QDialog*>(dialog)->reject();
+            if (dialog->isVisible())
+                static_cast<QDialog*>(dialog)->reject();
         });
         click(Id::SAVE);
         EXPECT_TRUE(ran);
@@ -168,6 +169,70 @@ TEST_F(ModalSaveDialog, FocusComesBackWhereItWas)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         EXPECT_EQ(QApplication::focusWidget(), window.widget(id));
     }
+}
+
+// Every text field keeps its selection and cursor across the dialog, cancelled or saved: the
+// focus comes back to a field that shows and types as it did before.
+TEST_F(ModalSaveDialog, FieldsKeepTheirSelectionAndCursor)
+{
+    struct Case {
+        const char* what;
+        Id field;
+        void (*place)(QWidget*); // after "Hello World" was typed
+        QString after;           // after "Q" is typed once the dialog has gone
+    };
+    const auto last_word = [](QWidget* f) {
+        QTest::keyClick(f, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const auto in_word = [](QWidget* f) {
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(f, Qt::Key_Left);
+    };
+    const Case cases[] = {
+        {"the name with its last word selected", Id::PCname, last_word, QStringLiteral("Hello Q")},
+        {"the name with the cursor in a word", Id::PCname, in_word, QStringLiteral("Hello WoQrld")},
+        {"the background with its last word selected", Id::alternativebackground, last_word, QStringLiteral("Hello Q")},
+    };
+    const auto selected = [](QWidget* f) {
+        if (auto* line = qobject_cast<QLineEdit*>(f))
+            return line->selectedText();
+        return static_cast<QPlainTextEdit*>(f)->textCursor().selectedText();
+    };
+    int saves = 0;
+    for (const bool save : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (save ? ", saved" : ", cancelled"));
+            QWidget* field = window.widget(c.field);
+            set_text(field, QString());
+            field->setFocus(Qt::MouseFocusReason);
+            // What the window's activation left to do has been done, as by the time a user
+            // clicks.
+            QCoreApplication::processEvents();
+            QTest::keyClicks(field, QStringLiteral("Hello World"));
+            c.place(field);
+            const QString selection = selected(field);
+            const int cursor = cursor_of(field);
+            const QString file = QStringLiteral("sheet%1.txt").arg(++saves);
+
+            whileTheDialogShows([&](QWidget* dialog) {
+                if (!save)
+                    return;
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(dir.filePath(file));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            EXPECT_EQ(QFile::exists(dir.filePath(file)), save);
+            // The offscreen platform gives the activation back to no window.
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(selected(field), selection);
+            EXPECT_EQ(cursor_of(field), cursor);
+            QTest::keyClicks(field, QStringLiteral("Q"));
+            EXPECT_EQ(shown(c.field), c.after);
+        }
+    EXPECT_EQ(other_dialogs, 0);
 }
 
 // Each showing of the dialog answers for itself: a cancel gives no name, whatever a showing

@@ -169,12 +169,13 @@ TEST(TextFieldUndo, AKeyAfterARedoGoesInRightAfterTheText)
 struct Accessible {
     QAccessibleTextInterface* text;
     QAccessibleEditableTextInterface* edit;
+    QAccessibleInterface* field;
 };
 
 Accessible accessible(QWidget* field)
 {
     QAccessibleInterface* in = QAccessible::queryAccessibleInterface(field);
-    return {in->textInterface(), in->editableTextInterface()};
+    return {in->textInterface(), in->editableTextInterface(), in};
 }
 
 // Its "set text contents": the whole text replaced.
@@ -219,11 +220,14 @@ TEST(TextFieldAccessibility, AnEditNeverSplitsACharacter)
 }
 
 // Text an assistive tool puts into a field goes in as much as fits, where it was put, and
-// pushes nothing out; a text set whole keeps its beginning.
+// pushes nothing out; a text set whole keeps its beginning. That is what a paste of the same
+// text at the same place keeps, also where the old and the new text share an end.
 TEST(TextFieldAccessibility, WhatComesGoesInAsFarAsItFits)
 {
     const QString name = QStringLiteral("abcdefghijklmnopqrstuZ");
     const QString background = QString(2999, u'x') + QStringLiteral("Z");
+    const QString bs(18, u'b');
+    const QString long_bs(2996, u'b');
     // One long word: laid out whole, it would take a time that grows with its square.
     const QString huge(100000, u'y');
     struct Case {
@@ -248,6 +252,20 @@ TEST(TextFieldAccessibility, WhatComesGoesInAsFarAsItFits)
          [](const Accessible& a) { set_contents(a, QString(100000, u'y')); }, huge.left(3000)},
         {"a long word set as the name", Id::PCname, QStringLiteral("old"),
          [](const Accessible& a) { set_contents(a, QString(100000, u'y')); }, huge.left(22)},
+        {"a name set that ends as the name did", Id::PCname, QStringLiteral("Bob"),
+         [](const Accessible& a) { set_contents(a, QStringLiteral("Bobby the great Bob of Bob")); },
+         QStringLiteral("Bobby the great Bob of")},
+        {"a name set that starts and ends as the name did", Id::PCname, QStringLiteral("Anna"),
+         [](const Accessible& a) { set_contents(a, QStringLiteral("Anna Maria Theresa von Anna")); },
+         QStringLiteral("Anna Maria Theresa von")},
+        {"a name set as its value", Id::PCname, QStringLiteral("Bob"),
+         [](const Accessible& a) { a.field->setText(QAccessible::Value, QStringLiteral("Bobby the great Bob of Bob")); },
+         QStringLiteral("Bobby the great Bob of")},
+        {"an insertion into the name beside letters it repeats", Id::PCname, QStringLiteral("aaa") + bs,
+         [](const Accessible& a) { a.edit->insertText(3, QStringLiteral("ba")); }, QStringLiteral("aaab") + bs},
+        {"an insertion into the background beside letters it repeats", Id::alternativebackground,
+         QStringLiteral("aaa") + long_bs,
+         [](const Accessible& a) { a.edit->insertText(3, QStringLiteral("ba")); }, QStringLiteral("aaab") + long_bs},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -260,6 +278,51 @@ TEST(TextFieldAccessibility, WhatComesGoesInAsFarAsItFits)
         c.edit(accessible(field));
         EXPECT_EQ(w.shown(c.field), c.after);
         EXPECT_EQ(held(w, c.field), c.after);
+    }
+}
+
+// Each assistive edit is one undo step of its own, joined to no key before or after it, also
+// where the form cut what came: undo never shows a text that the field never held.
+TEST(TextFieldUndo, EachAssistiveEditIsOneStepOfItsOwn)
+{
+    struct Edit {
+        const char* what;
+        void (*edit)(const Accessible&);
+    };
+    const Edit edits[] = {
+        {"a set", [](const Accessible& a) { set_contents(a, QStringLiteral("Other")); }},
+        {"an insertion at the end", [](const Accessible& a) { a.edit->insertText(5, QStringLiteral(" World")); }},
+        {"an insertion at the start", [](const Accessible& a) { a.edit->insertText(0, QStringLiteral("Oh, ")); }},
+        {"a deletion", [](const Accessible& a) { a.edit->deleteText(1, 4); }},
+        {"a replacement", [](const Accessible& a) { a.edit->replaceText(1, 4, QStringLiteral("ELL")); }},
+        {"a set over the limit", [](const Accessible& a) { set_contents(a, QString(5000, u'y')); }},
+        {"an insertion over the limit", [](const Accessible& a) { a.edit->insertText(2, QString(5000, u'y')); }},
+    };
+    for (const Id id : {Id::PCname, Id::alternativebackground}) {
+        for (const Edit& e : edits) {
+            SCOPED_TRACE(std::string(e.what) + " in " + std::string(layout_of(id).name));
+            ShownWindow w;
+            ASSERT_TRUE(w.exposed);
+            QWidget* field = w.window.widget(id);
+            const Accessible a = accessible(field);
+            QTest::keyClicks(field, QStringLiteral("Hello"));
+            e.edit(a);
+            const QString after = w.shown(id);
+            ASSERT_NE(after, QStringLiteral("Hello"));
+            EXPECT_EQ(held(w, id), after);
+            // A key after it, where it goes in, is undone alone.
+            QTest::keyClicks(field, QStringLiteral("!"));
+            if (w.shown(id) != after) {
+                QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(w.shown(id), after) << "after undoing the key";
+            }
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(w.shown(id), QStringLiteral("Hello")) << "after undoing the edit";
+            EXPECT_EQ(held(w, id), QStringLiteral("Hello")) << "after undoing the edit";
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(w.shown(id), after) << "after a redo";
+            EXPECT_EQ(held(w, id), after) << "after a redo";
+        }
     }
 }
 
