@@ -191,6 +191,8 @@ Target refusal(Verdict why)
     target.refused = why;
     return target;
 }
+Target refusal(int error) { return refusal(not_saved(error)); }
+Target refusal(const char* text) { return refusal(not_saved(text)); }
 
 // The folder part and the last name of `path`, as the system splits them.
 std::pair<std::string, std::string> split(const std::string& path)
@@ -210,20 +212,20 @@ constexpr int most_links = 40;
 Target find_target(const std::string& path)
 {
     if (path.empty())
-        return refusal(not_saved(ENOENT));
+        return refusal(ENOENT);
     Fd probe(::open(path.c_str(), O_PATH | O_CLOEXEC));
     struct stat probed {};
     if (!probe) {
         if (errno != ENOENT)
-            return refusal(not_saved(errno));
+            return refusal(errno);
     } else {
         if (::fstat(probe.get(), &probed) != 0)
-            return refusal(not_saved(errno));
+            return refusal(errno);
         if (S_ISDIR(probed.st_mode))
-            return refusal(not_saved(EISDIR));
+            return refusal(EISDIR);
         // A pipe, a device or a socket is never replaced by a file.
         if (!S_ISREG(probed.st_mode))
-            return refusal(not_saved(not_a_regular_file));
+            return refusal(not_a_regular_file);
     }
 
     Target target;
@@ -231,13 +233,13 @@ Target find_target(const std::string& path)
     target.folder = Fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     for (int links = 0;; ++links) {
         if (!target.folder)
-            return refusal(not_saved(errno));
+            return refusal(errno);
         // A name that ends in "/" and leads to nothing names a folder to be made.
         if (name.empty())
-            return refusal(not_saved(ENOENT));
+            return refusal(ENOENT);
         if (::fstatat(target.folder.get(), name.c_str(), &target.examined, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
-                return refusal(not_saved(errno));
+                return refusal(errno);
             break;
         }
         if (!S_ISLNK(target.examined.st_mode)) {
@@ -245,13 +247,13 @@ Target find_target(const std::string& path)
             break;
         }
         if (links == most_links)
-            return refusal(not_saved(ELOOP));
+            return refusal(ELOOP);
         char to[PATH_MAX];
         const ssize_t length = ::readlinkat(target.folder.get(), name.c_str(), to, sizeof to);
         if (length < 0)
-            return refusal(not_saved(errno));
+            return refusal(errno);
         if (std::size_t(length) == sizeof to)
-            return refusal(not_saved(ENAMETOOLONG));
+            return refusal(ENAMETOOLONG);
         const std::string link(to, std::size_t(length));
         auto [to_folder, to_name] = split(link);
         const int from = link.front() == '/' ? AT_FDCWD : target.folder.get();
@@ -260,7 +262,7 @@ Target find_target(const std::string& path)
     }
     const bool agree = probe ? target.exists && same_file(target.examined, probed) : !target.exists;
     if (!agree)
-        return refusal(not_saved(changed_while_saving));
+        return refusal(changed_while_saving);
     target.name = std::move(name);
     target.file = std::move(probe);
     return target;
