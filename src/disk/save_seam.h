@@ -8,6 +8,9 @@ namespace velmora {
 enum class SaveStep {
     make_file,       // the unnamed file, or a file made under a name where there are none
     write,           // the new bytes, into that file or into the file rewritten in place
+    write_part,      // each call that writes the next part of them; failed, it writes nothing and
+                     // returns 0 (the error number is not used), as some file systems do
+    list_attributes, // the names of a file's extended attributes
     give_owner,      // the old file's owner and group, to the new file
     give_attributes, // its extended attributes, the ACL among them
     give_mode,       // its mode

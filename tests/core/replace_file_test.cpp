@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -8,9 +10,11 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -171,6 +175,17 @@ protected:
 
 // ---------------------------------------------------------------- what a file carries
 
+// What a swap that kept everything leaves: `file` saved with the longer bytes, carrying what
+// it carried `before`, a new inode in place of `inode`, and alone in its folder.
+void expect_swapped(const std::string& outcome, const fs::path& file, const Carried& before, ino_t inode)
+{
+    EXPECT_EQ(outcome, "saved");
+    EXPECT_EQ(read_bytes(file), longer);
+    EXPECT_EQ(carried(file), before);
+    EXPECT_NE(stat_of(file).st_ino, inode) << "swapped, not rewritten";
+    EXPECT_EQ(entries(file.parent_path()), std::set<std::string>{"hero.txt"});
+}
+
 TEST_F(ReplaceFile, AReplacedFileKeepsWhatItCarries)
 {
     struct Case {
@@ -226,11 +241,7 @@ TEST_F(ReplaceFile, AReplacedFileKeepsWhatItCarries)
                                         ? test::without_rights([&] { return said(replace_file(file, longer)); })
                                         : said(replace_file(file, longer));
 
-        EXPECT_EQ(outcome, "saved");
-        EXPECT_EQ(read_bytes(file), longer);
-        EXPECT_EQ(carried(file), before);
-        EXPECT_NE(stat_of(file).st_ino, inode) << "swapped, not rewritten";
-        EXPECT_EQ(entries(folder), std::set<std::string>{"hero.txt"});
+        expect_swapped(outcome, file, before, inode);
     }
 }
 
@@ -278,6 +289,141 @@ TEST_F(ReplaceFile, AnAppendOnlyFolderGetsNoTemporaryFile)
     EXPECT_EQ(read_bytes(dir / "hero.txt"), longer);
     EXPECT_EQ(read_bytes(dir / "new.txt"), longer);
     EXPECT_EQ(stat_of(dir / "hero.txt").st_ino, inode);
+}
+
+// Where the file system makes what it carries hard to see or to give, the swap still keeps it
+// all, and gives nothing that is already so.
+TEST_F(ReplaceFile, TheSwapKeepsWhatTheFileSystemHides)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path& file)> give; // false: cannot be given here
+        // How the file system behaves, through the seam: the error a step fails with, or 0.
+        std::function<int(SaveStep step, const std::vector<SaveStep>& before)> fails;
+    };
+    auto hides_the_listing = [](SaveStep step, const std::vector<SaveStep>&) {
+        return step == SaveStep::list_attributes ? ENOTSUP : 0;
+    };
+    const Case cases[] = {
+        {"an ACL that the listing of attributes leaves out",
+         [](const fs::path& file) {
+             return set_attribute(file, "system.posix_acl_access",
+                                  acl({{user_obj, 6, no_id},
+                                       {named_user, 6, 1234},
+                                       {group_obj, 4, no_id},
+                                       {acl_mask, 6, no_id},
+                                       {other, 0, no_id}}));
+         },
+         hides_the_listing},
+        {"no ACL, where the folder's default ACL is left out of the listing",
+         [](const fs::path& file) { return give_default_acl(file.parent_path()); }, hides_the_listing},
+        {"a mode and an owner that are already so, and that the file system refuses to set",
+         [](const fs::path&) { return true; },
+         [](SaveStep step, const std::vector<SaveStep>&) {
+             return step == SaveStep::give_mode || step == SaveStep::give_owner ? ENOSYS : 0;
+         }},
+        {"a flag that the file system takes only on an empty file",
+         [](const fs::path& file) { return set_inode_flags(file, FS_NODUMP_FL, true); },
+         [](SaveStep step, const std::vector<SaveStep>& before) {
+             const bool written = std::find(before.begin(), before.end(), SaveStep::write) != before.end();
+             return step == SaveStep::give_flags && written ? EINVAL : 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = case_folder(std::size_t(&c - cases));
+        const fs::path file = folder / "hero.txt";
+        write_bytes(file, shorter);
+        // The mode a new file is made with, before it is given the old one's.
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        if (!c.give(file)) {
+            std::cout << "note: " << c.what << " not tried\n";
+            continue;
+        }
+        const Carried before = carried(file);
+        const ino_t inode = stat_of(file).st_ino;
+        std::vector<SaveStep> seen;
+        set_save_seam([&](SaveStep step) {
+            const int error = c.fails(step, seen);
+            seen.push_back(step);
+            return error;
+        });
+
+        const Replacement r = replace_file(file, longer);
+        set_save_seam({});
+
+        expect_swapped(said(r), file, before, inode);
+    }
+}
+
+// A file that takes bytes only at its end, or none, is refused before anything is made, also
+// where the file system makes no unnamed files: a temporary file that got its flag could be
+// neither renamed nor removed.
+TEST_F(ReplaceFile, AnAppendOnlyOrImmutableFileIsRefusedBeforeAnythingIsMade)
+{
+    struct Case {
+        const char* what;
+        int flag;
+        bool unnamed_files;
+    };
+    const Case cases[] = {
+        {"append-only", FS_APPEND_FL, true},
+        {"append-only, where no unnamed file can be made", FS_APPEND_FL, false},
+        {"immutable", FS_IMMUTABLE_FL, true},
+        {"immutable, where no unnamed file can be made", FS_IMMUTABLE_FL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = case_folder(std::size_t(&c - cases));
+        const fs::path file = folder / "hero.txt";
+        write_bytes(file, shorter);
+        if (!set_inode_flags(file, c.flag, true)) {
+            std::cout << "note: " << c.what << " not tried: the flag cannot be set here (needs root)\n";
+            continue;
+        }
+        std::vector<SaveStep> seen;
+        set_save_seam([&](SaveStep step) {
+            seen.push_back(step);
+            return step == SaveStep::make_file && !c.unnamed_files ? EOPNOTSUPP : 0;
+        });
+
+        const Replacement r = replace_file(file, longer);
+        set_save_seam({});
+
+        EXPECT_EQ(said(r), not_saved(EPERM));
+        EXPECT_EQ(seen, std::vector<SaveStep>{}) << "a step was taken";
+        EXPECT_TRUE(set_inode_flags(file, c.flag, false));
+        EXPECT_EQ(read_bytes(file), shorter);
+        EXPECT_EQ(entries(folder), std::set<std::string>{"hero.txt"});
+    }
+}
+
+// Where an unnamed file cannot be given a name (the kernel lets only a privileged user link
+// a descriptor, and there is no /proc), the file is made under a name from the start: a new
+// file is still saved, and an existing one still swapped.
+TEST_F(ReplaceFile, WhereAnUnnamedFileCannotBeNamedOneIsMadeUnderAName)
+{
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "an existing file" : "a new file");
+        const fs::path folder = case_folder(exists);
+        const fs::path file = folder / "hero.txt";
+        if (exists)
+            write_bytes(file, shorter);
+        const std::optional<Carried> before = exists ? std::optional(carried(file)) : std::nullopt;
+        const ino_t inode = exists ? stat_of(file).st_ino : 0;
+        set_save_seam([](SaveStep step) { return step == SaveStep::link ? ENOENT : 0; });
+
+        const Replacement r = replace_file(file, longer);
+        set_save_seam({});
+
+        EXPECT_EQ(said(r), "saved");
+        EXPECT_EQ(read_bytes(file), longer);
+        EXPECT_EQ(entries(folder), std::set<std::string>{"hero.txt"});
+        if (exists) {
+            EXPECT_EQ(carried(file), *before);
+            EXPECT_NE(stat_of(file).st_ino, inode) << "swapped, not rewritten";
+        }
+    }
 }
 
 // ---------------------------------------------------------------- outcomes
@@ -391,6 +537,90 @@ TEST_F(ReplaceFile, TheOutcomeSaysWhatTheFileHolds)
     }
 }
 
+// A rewrite in place that fails says "not saved" wherever the file is known to be whole: what
+// was never changed is not put back, nor a length set that the file already has.
+TEST_F(ReplaceFile, AFailedRewriteIsNotSavedWhereverTheFileIsWhole)
+{
+    const std::string same_length(shorter.size(), 'n');
+    struct Case {
+        const char* what;
+        const std::string& old;
+        const std::string& bytes;
+        // The errors each step fails with as it is reached, in turn; 0 lets it run.
+        std::map<SaveStep, std::vector<int>> failures;
+        std::string outcome;
+    };
+    using S = SaveStep;
+    // clang-format off
+    const Case cases[] = {
+        {"writing fails before any byte",             shorter, longer,      {{S::write, {EIO}}, {S::put_back, {EIO}}},
+                                                                            not_saved(EIO)},
+        {"no room for a byte, nor to put one back",   longer,  shorter,     {{S::write, {ENOSPC}}, {S::put_back, {ENOSPC}}},
+                                                                            not_saved(ENOSPC)},
+        {"a length the file has cannot be set again", shorter, same_length, {{S::truncate, {EPERM}}},
+                                                                            "saved"},
+        {"the flush after cutting the file short fails",
+                                                      longer,  shorter,     {{S::flush, {0, EIO}}},
+                                                                            may_be_damaged(EIO)},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = case_folder(std::size_t(&c - cases));
+        const fs::path file = folder / "hero.txt";
+        write_bytes(file, c.old);
+        fs::create_hard_link(file, folder / "copy.txt");
+        std::map<SaveStep, std::vector<int>> failures = c.failures;
+        set_save_seam([&failures](SaveStep step) {
+            std::vector<int>& errors = failures[step];
+            if (errors.empty())
+                return 0;
+            const int error = errors.front();
+            errors.erase(errors.begin());
+            return error;
+        });
+
+        const Replacement r = replace_file(file, c.bytes);
+        set_save_seam({});
+
+        EXPECT_EQ(said(r), c.outcome);
+        if (r.outcome != Outcome::may_be_damaged) {
+            EXPECT_EQ(read_bytes(folder / "copy.txt"), r.outcome == Outcome::saved ? c.bytes : c.old);
+        }
+        EXPECT_EQ(entries(folder), (std::set<std::string>{"copy.txt", "hero.txt"}));
+    }
+}
+
+// A file system that takes no byte of a write and gives no reason fails the save, and the
+// file is as it was, whichever way it is written.
+TEST_F(ReplaceFile, AWriteThatTakesNothingFails)
+{
+    enum class File { missing, one_name, two_names };
+    for (const File kind : {File::missing, File::one_name, File::two_names}) {
+        SCOPED_TRACE(int(kind));
+        const fs::path folder = case_folder(std::size_t(kind));
+        const fs::path file = folder / "hero.txt";
+        if (kind != File::missing)
+            write_bytes(file, shorter);
+        if (kind == File::two_names)
+            fs::create_hard_link(file, folder / "copy.txt");
+        const std::set<std::string> listed = entries(folder);
+        // Taken again and again, the save would never end: it ends after a while here, saved.
+        int writes = 0;
+        set_save_seam([&writes](SaveStep step) { return step == SaveStep::write_part && ++writes < 1000 ? 1 : 0; });
+
+        const Replacement r = replace_file(file, longer);
+        set_save_seam({});
+
+        EXPECT_EQ(said(r), not_saved(EIO));
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(entries(folder), listed);
+        if (kind != File::missing) {
+            EXPECT_EQ(read_bytes(file), shorter);
+        }
+    }
+}
+
 // A save killed at any step before its new file has a name leaves nothing in the folder; a
 // rewrite killed once its room is reserved leaves the old bytes, with nothing added.
 TEST_F(ReplaceFile, AKilledSaveLeavesNothingBehind)
@@ -453,38 +683,54 @@ protected:
     const fs::path file = dir / "hero.txt";
 };
 
-// Another open of the file cannot take the lock at any step of the rewrite.
+// Another open of the file cannot take the lock at any step of the rewrite, one that makes the
+// file longer or one that makes it shorter.
 TEST_F(Rewrite, HoldsALockThroughout)
 {
-    std::vector<SaveStep> seen, unlocked;
-    set_save_seam([&](SaveStep step) {
-        if (step == SaveStep::open || step == SaveStep::lock)
-            return 0;
-        seen.push_back(step);
-        const int other = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (other < 0 || ::flock(other, LOCK_EX | LOCK_NB) == 0)
-            unlocked.push_back(step);
-        if (other >= 0)
-            ::close(other);
-        return 0;
-    });
-
-    EXPECT_EQ(said(replace_file(file, longer)), "saved");
-
     using S = SaveStep;
-    EXPECT_EQ(seen, (std::vector<SaveStep>{S::read_old, S::reserve, S::write, S::truncate, S::flush}));
-    EXPECT_TRUE(unlocked.empty());
-    EXPECT_EQ(read_bytes(dir / "copy.txt"), longer);
+    struct Case {
+        const char* what;
+        const std::string& old;
+        const std::string& bytes;
+        std::vector<SaveStep> steps;
+    };
+    const Case cases[] = {
+        {"longer", shorter, longer, {S::read_old, S::reserve, S::write, S::write_part, S::flush}},
+        {"shorter", longer, shorter, {S::read_old, S::write, S::write_part, S::flush, S::truncate, S::flush}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_bytes(file, c.old);
+        std::vector<SaveStep> seen, unlocked;
+        set_save_seam([&](SaveStep step) {
+            if (step == SaveStep::open || step == SaveStep::lock)
+                return 0;
+            seen.push_back(step);
+            const int other = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (other < 0 || ::flock(other, LOCK_EX | LOCK_NB) == 0)
+                unlocked.push_back(step);
+            if (other >= 0)
+                ::close(other);
+            return 0;
+        });
+
+        EXPECT_EQ(said(replace_file(file, c.bytes)), "saved");
+        set_save_seam({});
+
+        EXPECT_EQ(seen, c.steps);
+        EXPECT_TRUE(unlocked.empty());
+        EXPECT_EQ(read_bytes(dir / "copy.txt"), c.bytes);
+    }
 }
 
-// A second save that comes while the first is between its write and its truncate waits
-// for it, and its own sheet is what the file then holds, whole.
+// A second save that comes while the first is between its write and its flush waits for it,
+// and its own sheet is what the file then holds, whole.
 TEST_F(Rewrite, TwoSavesIntoOneFileTakeTurns)
 {
     const std::string second = "the second save\r\n";
     pid_t other = -1;
     set_save_seam([&](SaveStep step) {
-        if (step != SaveStep::truncate || other >= 0)
+        if (step != SaveStep::flush || other >= 0)
             return 0;
         other = ::fork();
         if (other == 0) {
@@ -558,43 +804,292 @@ TEST_F(Rewrite, WritesOnlyTheFileItExamined)
     }
 }
 
+// Another program that holds a lease on a file, in a process of its own. Asked to give it
+// back, it does so 50 ms later, or not at all until it is ended.
+class LeaseHolder {
+public:
+    LeaseHolder(const fs::path& file, int lease, bool gives_back)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            sigset_t io;
+            sigemptyset(&io);
+            sigaddset(&io, SIGIO);
+            ::sigprocmask(SIG_BLOCK, &io, nullptr);
+            const int fd = ::open(file.c_str(), lease == F_WRLCK ? O_RDWR : O_RDONLY);
+            const char answer = fd >= 0 && ::fcntl(fd, F_SETLEASE, lease) == 0 ? 'y' : 'n';
+            if (::write(ready[1], &answer, 1) != 1 || answer != 'y')
+                ::_exit(2);
+            // Asked to give the lease back: the holder finishes its reading first.
+            const timespec limit{10, 0};
+            const bool asked = ::sigtimedwait(&io, nullptr, &limit) == SIGIO;
+            if (!gives_back)
+                ::sleep(10);
+            ::usleep(50000);
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            ::_exit(asked ? 0 : 3);
+        }
+        ::close(ready[1]);
+        char answer = 'n';
+        holds_ = pid_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~LeaseHolder()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    LeaseHolder(const LeaseHolder&) = delete;
+    LeaseHolder& operator=(const LeaseHolder&) = delete;
+
+    bool holds() const { return holds_; }
+    // True where it was asked to give the lease back, and did.
+    bool gave_back()
+    {
+        const bool well = pid_ > 0 && ended_well(pid_);
+        pid_ = -1;
+        return well;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool holds_ = false;
+};
+
 // Another program holds a read lease on the file: the rewrite waits until it is given back.
 TEST_F(Rewrite, WaitsForALeaseToBeGivenBack)
 {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        ::close(ready[0]);
-        sigset_t io;
-        sigemptyset(&io);
-        sigaddset(&io, SIGIO);
-        ::sigprocmask(SIG_BLOCK, &io, nullptr);
-        const int fd = ::open(file.c_str(), O_RDONLY);
-        const char answer = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
-        if (::write(ready[1], &answer, 1) != 1 || answer != 'y')
-            ::_exit(2);
-        // Asked to give the lease back: the holder finishes its reading first.
-        const timespec limit{10, 0};
-        const bool asked = ::sigtimedwait(&io, nullptr, &limit) == SIGIO;
-        ::usleep(50000);
-        ::fcntl(fd, F_SETLEASE, F_UNLCK);
-        ::_exit(asked ? 0 : 3);
-    }
-    ::close(ready[1]);
-    char answer = 'n';
-    const bool leased = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
-    ::close(ready[0]);
-    if (!leased) {
-        ::waitpid(holder, nullptr, 0);
+    LeaseHolder holder(file, F_RDLCK, true);
+    if (!holder.holds())
         GTEST_SKIP() << "no lease can be taken here";
-    }
 
     EXPECT_EQ(said(replace_file(file, longer)), "saved");
 
-    EXPECT_TRUE(ended_well(holder)) << "the lease holder was not asked";
+    EXPECT_TRUE(holder.gave_back()) << "the lease holder was not asked";
     EXPECT_EQ(read_bytes(file), longer);
+}
+
+// A huge file with two names costs no more memory than the sheet: only the bytes it
+// overwrites are kept. A sparse file, which takes no room on the disk.
+TEST_F(Rewrite, AHugeFileCostsNoMoreMemoryThanTheSheet)
+{
+    constexpr off_t huge = off_t(200) << 30;
+    if (::truncate(file.c_str(), huge) != 0)
+        GTEST_SKIP() << "no sparse file of 200 GiB here: " << std::strerror(errno);
+
+    // In a process of its own, which an allocation of the whole file could end.
+    const test::ChildRun run = run_in_child([&](std::string& report) {
+        try {
+            report = said(replace_file(file, longer));
+        } catch (const std::exception& e) {
+            report = std::string("thrown: ") + e.what();
+        }
+        return 0;
+    });
+
+    ASSERT_TRUE(run.ran);
+    EXPECT_TRUE(WIFEXITED(run.status)) << "the saving process was killed: status " << run.status;
+    EXPECT_EQ(run.report, "saved");
+    EXPECT_EQ(read_bytes(dir / "copy.txt"), longer);
+}
+
+// An overlay copies a file from its lower layer up when the file is first opened for writing,
+// which gives it another device and inode: that is no change by anyone, and the save goes on.
+// Lower layer in the test's folder, upper layer on a tmpfs, in a process with mounts of its own.
+TEST_F(ReplaceFile, AnOverlaysCopyUpIsNoChange)
+{
+    const fs::path lower = dir / "lower", layers = dir / "layers", merged = dir / "merged";
+    for (const fs::path& made : {lower, layers, merged})
+        fs::create_directory(made);
+    write_bytes(lower / "linked.txt", shorter);
+    fs::create_hard_link(lower / "linked.txt", lower / "copy.txt");
+    write_bytes(lower / "single.txt", shorter);
+
+    const test::ChildRun run = run_in_child([&](std::string& report) {
+        const std::string options = "lowerdir=" + lower.string() + ",upperdir=" + (layers / "upper").string() +
+                                    ",workdir=" + (layers / "work").string();
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", layers.c_str(), "tmpfs", 0, nullptr) != 0 || !fs::create_directory(layers / "upper") ||
+            !fs::create_directory(layers / "work") ||
+            ::mount("overlay", merged.c_str(), "overlay", 0, options.c_str()) != 0) {
+            report = std::strerror(errno);
+            return 3;
+        }
+        // A file with two names is rewritten in place; one with one name is swapped, and its
+        // lower layer's flags (extents, on ext4) are not the user's to give.
+        auto inode = [&](const char* name) {
+            struct stat st {};
+            return ::stat((merged / name).c_str(), &st) == 0 ? st.st_ino : 0;
+        };
+        const ino_t single = inode("single.txt");
+        for (const char* name : {"linked.txt", "single.txt"}) {
+            report += said(replace_file(merged / name, longer));
+            report += read_bytes(merged / name) == longer ? ", new bytes" : ", other bytes";
+            report += std::string(name) == "linked.txt" ? "\n"
+                      : inode(name) != single           ? ", swapped\n"
+                                                        : ", rewritten\n";
+        }
+        return 0;
+    });
+
+    ASSERT_TRUE(run.ran && WIFEXITED(run.status)) << "status " << run.status;
+    if (WEXITSTATUS(run.status) == 3)
+        GTEST_SKIP() << "no overlay can be mounted here: " << run.report;
+    EXPECT_EQ(run.report, "saved, new bytes\nsaved, new bytes, swapped\n");
+    EXPECT_EQ(read_bytes(lower / "linked.txt"), shorter) << "the lower layer is left as it was";
+}
+
+// ---------------------------------------------------------------- another program's hold
+
+const std::string in_use = "not saved: In use by another program";
+
+// What a save said, and how often it called its wait; the wait returns what `waited` returns.
+struct Waited {
+    std::string said;
+    int waits = 0;
+};
+
+// Saves `bytes` into `file` in a child process, which a save that never ends cannot outlast.
+Waited save_waiting(const fs::path& file, const std::string& bytes, const std::function<bool()>& waited)
+{
+    const test::ChildRun run = run_in_child([&](std::string& report) {
+        ::alarm(10);
+        int waits = 0;
+        report = said(replace_file(file, bytes, [&](std::chrono::milliseconds) {
+            ++waits;
+            return waited();
+        }));
+        report += "\n" + std::to_string(waits);
+        return 0;
+    });
+    EXPECT_TRUE(run.ran && WIFEXITED(run.status)) << "the save did not end: status " << run.status;
+    const std::size_t line = run.report.rfind('\n');
+    if (line == std::string::npos)
+        return {run.report, 0};
+    return {run.report.substr(0, line), std::atoi(run.report.c_str() + line + 1)};
+}
+
+// Another program holds the file and never lets go: the save waits a bounded time, through
+// the caller's wait, then says the file is in use. Nothing is written.
+TEST_F(ReplaceFile, AFileHeldByAnotherProgramIsWaitedForABoundedTime)
+{
+    enum class Hold { lock, read_lease, write_lease };
+    struct Case {
+        const char* what;
+        bool second_name; // rewritten in place, else swapped
+        Hold hold;
+    };
+    const Case cases[] = {
+        {"a lock on a file rewritten in place", true, Hold::lock},
+        {"a read lease on a file rewritten in place", true, Hold::read_lease},
+        {"a write lease on a file swapped", false, Hold::write_lease},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = case_folder(std::size_t(&c - cases));
+        const fs::path file = folder / "hero.txt";
+        write_bytes(file, shorter);
+        if (c.second_name)
+            fs::create_hard_link(file, folder / "copy.txt");
+        const std::set<std::string> listed = entries(folder);
+        // A lock belongs to its open file, which is not the save's.
+        const int locked = c.hold == Hold::lock ? ::open(file.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (c.hold == Hold::lock) {
+            ASSERT_EQ(::flock(locked, LOCK_EX), 0) << std::strerror(errno);
+        }
+        std::optional<LeaseHolder> holder;
+        if (c.hold != Hold::lock) {
+            holder.emplace(file, c.hold == Hold::read_lease ? F_RDLCK : F_WRLCK, false);
+            if (!holder->holds()) {
+                std::cout << "note: " << c.what << " not tried: no lease can be taken here\n";
+                continue;
+            }
+        }
+
+        const Waited saved = save_waiting(file, longer, [] { return true; });
+        // Let go, or the test's own reading would wait for it.
+        if (locked >= 0)
+            ::close(locked);
+        holder.reset();
+
+        EXPECT_EQ(saved.said, in_use);
+        EXPECT_GT(saved.waits, 1);
+        EXPECT_EQ(read_bytes(file), shorter);
+        EXPECT_EQ(entries(folder), listed);
+    }
+}
+
+// The caller's wait decides: another program that lets go while the save waits lets it save;
+// a wait that gives up ends the save at once, with nothing written.
+TEST_F(Rewrite, TheCallersWaitLetsGoOrGivesUp)
+{
+    struct Case {
+        const char* what;
+        bool keeps_waiting; // else it gives up at its first call
+        std::string outcome;
+        const std::string& holds;
+    };
+    const Case cases[] = {
+        {"the lock is let go during the first wait", true, "saved", longer},
+        {"the wait gives up", false, not_saved(ECANCELED), shorter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_bytes(file, shorter);
+        const int locked = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(locked, LOCK_EX), 0) << std::strerror(errno);
+
+        const Waited saved = save_waiting(file, longer, [&] {
+            if (c.keeps_waiting)
+                ::flock(locked, LOCK_UN);
+            return c.keeps_waiting;
+        });
+        ::close(locked);
+
+        EXPECT_EQ(saved.said, c.outcome);
+        EXPECT_EQ(saved.waits, 1);
+        EXPECT_EQ(read_bytes(dir / "copy.txt"), c.holds);
+    }
+}
+
+// Whatever the caller's wait throws becomes a verdict: the save never throws, and the file is
+// left as it was.
+TEST_F(Rewrite, AnExceptionFromTheWaitIsNotSaved)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> thrown;
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {"no memory", [] { throw std::bad_alloc(); }, "not saved: Out of memory"},
+        {"any other", [] { throw std::runtime_error("the window is going"); }, "not saved: Internal error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int locked = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(locked, LOCK_EX), 0) << std::strerror(errno);
+
+        std::string outcome;
+        try {
+            outcome = said(replace_file(file, longer, [&](std::chrono::milliseconds) {
+                c.thrown();
+                return true;
+            }));
+        } catch (...) {
+            outcome = "thrown";
+        }
+        ::close(locked);
+
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(read_bytes(dir / "copy.txt"), shorter);
+    }
 }
 
 // ---------------------------------------------------------------- links

@@ -638,7 +638,7 @@ TEST_F(SaveSheet, AFileThatMayBeDamagedIsSaidToBe)
     const fs::path target = dir / "a.txt";
     write_bytes(target, old_bytes + old_bytes);
     fs::create_hard_link(target, dir / "b.txt"); // rewritten in place
-    set_save_seam([](SaveStep step) { return step == SaveStep::truncate || step == SaveStep::put_back ? EIO : 0; });
+    set_save_seam([](SaveStep step) { return step == SaveStep::flush || step == SaveStep::put_back ? EIO : 0; });
     save_as(target);
     set_save_seam({});
 
