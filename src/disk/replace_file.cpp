@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,35 @@ Replacement may_be_damaged(int error) { return {Replacement::Outcome::may_be_dam
 
 const char* const not_a_regular_file = "Not a regular file";
 const char* const changed_while_saving = "Changed while saving";
+const char* const in_use = "In use by another program";
+
+// How long one save waits, in all, for another program to let go of the file, and how long at
+// a time: enough for a holder that behaves well to finish.
+constexpr std::chrono::milliseconds longest_wait{2000}, wait_step{50};
+
+// The waits of one save while another program holds the file. The total counts the times
+// asked for, not a clock, so that a caller's `wait` that returns early ends no later.
+class Patience {
+public:
+    explicit Patience(const WaitForFile& wait) : wait_(wait) {}
+
+    // Waits a short time; the verdict instead where the bound has passed or the caller gave up.
+    std::optional<Replacement> wait_more()
+    {
+        if (waited_ >= longest_wait)
+            return not_saved(in_use);
+        waited_ += wait_step;
+        if (!wait_)
+            std::this_thread::sleep_for(wait_step);
+        else if (!wait_(wait_step))
+            return not_saved(ECANCELED);
+        return std::nullopt;
+    }
+
+private:
+    const WaitForFile& wait_;
+    std::chrono::milliseconds waited_{0};
+};
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -266,18 +296,31 @@ struct Carried {
     std::optional<int> flags;
 };
 
-// What the examined file carries; nothing where any of it cannot be read, or the file at
-// the name is no longer that one.
-std::optional<Carried> carried_by(const Target& target)
+// Opens the file at the target's name with `access`. An open that another program's lease
+// holds up asks the holder to give the lease back, and is tried again while `patience` lasts;
+// where it runs out, `held` says so. The name was examined as a regular file, so no pipe holds
+// the open up; O_NOFOLLOW and the inode check refuse whatever has been put at the name since.
+Fd open_examined(const Target& target, int access, Patience& patience, std::optional<Replacement>& held)
 {
-    // Not waiting: a file whose lease must first be given back is rewritten, and the rewrite waits.
-    const Fd fd(
-        ::openat(target.folder.get(), target.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    for (;;) {
+        Fd fd(::openat(target.folder.get(), target.name.c_str(),
+                       access | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        if (fd || errno != EWOULDBLOCK)
+            return fd;
+        if ((held = patience.wait_more()))
+            return Fd();
+    }
+}
+
+// What the examined file, open as `fd`, carries; nothing where any of it cannot be read, or
+// the file at the name is no longer that one.
+std::optional<Carried> carried_by(int fd, const Target& target)
+{
     Carried carried;
-    if (!fd || ::fstat(fd.get(), &carried.st) != 0 || !same_file(carried.st, target.examined))
+    if (::fstat(fd, &carried.st) != 0 || !same_file(carried.st, target.examined))
         return std::nullopt;
-    std::optional<std::vector<Attribute>> attributes = attributes_of(fd.get());
-    if (!attributes || !flags_of(fd.get(), carried.flags))
+    std::optional<std::vector<Attribute>> attributes = attributes_of(fd);
+    if (!attributes || !flags_of(fd, carried.flags))
         return std::nullopt;
     carried.attributes = std::move(*attributes);
     return carried;
@@ -440,9 +483,14 @@ Replacement write_new(const Target& target, std::string_view bytes)
 
 // Swaps a new file in for the existing one. Nothing where the swap cannot keep what the file
 // carries: it is then rewritten in place instead.
-std::optional<Replacement> swap(const Target& target, std::string_view bytes)
+std::optional<Replacement> swap(const Target& target, std::string_view bytes, Patience& patience)
 {
-    const std::optional<Carried> carried = carried_by(target);
+    // Read only: a write lease held by another program holds this open up.
+    std::optional<Replacement> held;
+    const Fd old = open_examined(target, O_RDONLY, patience, held);
+    if (held)
+        return held;
+    const std::optional<Carried> carried = old ? carried_by(old.get(), target) : std::nullopt;
     if (!carried)
         return std::nullopt;
     const int folder = target.folder.get();
@@ -516,22 +564,20 @@ Replacement put_back(int fd, const std::optional<std::string>& old, off_t old_le
     return may_be_damaged(error);
 }
 
-Replacement rewrite_in_place(const Target& target, std::string_view bytes)
+Replacement rewrite_in_place(const Target& target, std::string_view bytes, Patience& patience)
 {
-    // A plain open, which waits for a lease on the file to be given back. The name was
-    // examined as a regular file, so no pipe holds it up; O_NOFOLLOW and the inode check
-    // refuse whatever has been put at the name since.
-    auto open = [&target](int access) {
-        return seam_fails(SaveStep::open)
-                   ? Fd()
-                   : Fd(::openat(target.folder.get(), target.name.c_str(), access | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    std::optional<Replacement> held;
+    auto open = [&](int access) {
+        return seam_fails(SaveStep::open) ? Fd() : open_examined(target, access, patience, held);
     };
     bool readable = true;
     Fd fd = open(O_RDWR);
-    if (!fd && errno == EACCES) {
+    if (!fd && !held && errno == EACCES) {
         readable = false;
         fd = open(O_WRONLY);
     }
+    if (held)
+        return std::move(*held);
     if (!fd)
         return not_saved(errno);
     struct stat opened {};
@@ -539,10 +585,16 @@ Replacement rewrite_in_place(const Target& target, std::string_view bytes)
         return not_saved(errno);
     if (!same_file(opened, target.examined))
         return not_saved(changed_while_saving);
-    // Held until the descriptor closes: two saves into one file take turns.
-    while (seam_fails(SaveStep::lock) || ::flock(fd.get(), LOCK_EX) != 0)
-        if (errno != EINTR)
+    // Held until the descriptor closes: two saves into one file take turns. Never waited for
+    // without end, as another program may hold it for as long as it likes.
+    while (seam_fails(SaveStep::lock) || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
             return not_saved(errno);
+        if (std::optional<Replacement> given_up = patience.wait_more())
+            return std::move(*given_up);
+    }
     // Its length as the lock finds it, after any save that held the lock before.
     if (::fstat(fd.get(), &opened) != 0)
         return not_saved(errno);
@@ -573,8 +625,9 @@ bool append_only(int folder)
 
 void set_save_seam(std::function<int(SaveStep)> installed) { seam() = std::move(installed); }
 
-Replacement replace_file(const std::string& path, std::string_view bytes, const WaitForFile& /*wait*/)
+Replacement replace_file(const std::string& path, std::string_view bytes, const WaitForFile& wait)
 {
+    Patience patience(wait);
     const Target target = find_target(path);
     if (!target.refused.empty())
         return not_saved(target.refused);
@@ -586,10 +639,10 @@ Replacement replace_file(const std::string& path, std::string_view bytes, const 
     // A swap would leave the file's other names with the old bytes, or its temporary file in
     // a folder that lets nothing be removed.
     if (target.examined.st_nlink > 1 || append_only(target.folder.get()))
-        return rewrite_in_place(target, bytes);
-    if (std::optional<Replacement> swapped = swap(target, bytes))
+        return rewrite_in_place(target, bytes, patience);
+    if (std::optional<Replacement> swapped = swap(target, bytes, patience))
         return std::move(*swapped);
-    return rewrite_in_place(target, bytes);
+    return rewrite_in_place(target, bytes, patience);
 }
 
 } // namespace velmora

@@ -38,12 +38,11 @@ struct Replacement {
 // Where a swap would change what the file is (it has other names, its folder is append-only
 // or takes no new file, what it carries cannot all be read or given to a new file, or the
 // rename is refused), the file is rewritten in place under an exclusive `flock` held
-// throughout: its old bytes are read, room for the new ones is reserved without changing its
-// length, the new bytes are written, the length set and the file flushed. On a failure the old
-// bytes and length are put back and flushed, and the file is as it was; where that cannot be
-// done (the old bytes could not be read, or putting them back failed too), the outcome says
-// the file may be damaged. Other programs that do not take the lock can see the rewrite half
-// done.
+// throughout (taken without blocking, and waited for as below): its old bytes are read, room for the new ones is
+// reserved without changing its length, the new bytes are written, the length set and the file flushed. On a failure
+// the old bytes and length are put back and flushed, and the file is as it was; where that cannot be done (the old
+// bytes could not be read, or putting them back failed too), the outcome says the file may be damaged. Other programs
+// that do not take the lock can see the rewrite half done.
 //
 // Where the file system makes no unnamed files, a new file is made under its own name and a
 // swap's file under its temporary name from the start, so that a crash can leave either.
@@ -55,10 +54,11 @@ struct Replacement {
 // replaced. A failed flush of the folder is reported as a file that may be damaged: after a
 // crash, the name may then lead to the old file, or to none.
 //
-// `wait` is how the save waits while another program holds the file (its lock, or a lease it
-// is asked to give back): it is called with a short time, again and again, until the file is
-// free or a bounded total has passed; false from it gives up at once. By default the thread
-// sleeps.
+// `wait` is how the save waits while another program holds the file (its `flock`, or a lease
+// it is asked to give back): it is called with 50 ms, again and again, until the file is free
+// or the times it was called with add up to 2 s; the outcome is then "not saved", in use by
+// another program. False from it gives up at once: "not saved", with nothing written. By
+// default the thread sleeps. No other step waits for another program's lock or lease.
 using WaitForFile = std::function<bool(std::chrono::milliseconds)>;
 Replacement replace_file(const std::string& path, std::string_view bytes, const WaitForFile& wait = {});
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -558,43 +559,188 @@ TEST_F(Rewrite, WritesOnlyTheFileItExamined)
     }
 }
 
+// Another program that holds a lease on a file, in a process of its own. Asked to give it
+// back, it does so 50 ms later, or not at all until it is ended.
+class LeaseHolder {
+public:
+    LeaseHolder(const fs::path& file, int lease, bool gives_back)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            sigset_t io;
+            sigemptyset(&io);
+            sigaddset(&io, SIGIO);
+            ::sigprocmask(SIG_BLOCK, &io, nullptr);
+            const int fd = ::open(file.c_str(), lease == F_WRLCK ? O_RDWR : O_RDONLY);
+            const char answer = fd >= 0 && ::fcntl(fd, F_SETLEASE, lease) == 0 ? 'y' : 'n';
+            if (::write(ready[1], &answer, 1) != 1 || answer != 'y')
+                ::_exit(2);
+            // Asked to give the lease back: the holder finishes its reading first.
+            const timespec limit{10, 0};
+            const bool asked = ::sigtimedwait(&io, nullptr, &limit) == SIGIO;
+            if (!gives_back)
+                ::sleep(10);
+            ::usleep(50000);
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            ::_exit(asked ? 0 : 3);
+        }
+        ::close(ready[1]);
+        char answer = 'n';
+        holds_ = pid_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~LeaseHolder()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    LeaseHolder(const LeaseHolder&) = delete;
+    LeaseHolder& operator=(const LeaseHolder&) = delete;
+
+    bool holds() const { return holds_; }
+    // True where it was asked to give the lease back, and did.
+    bool gave_back()
+    {
+        const bool well = pid_ > 0 && ended_well(pid_);
+        pid_ = -1;
+        return well;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool holds_ = false;
+};
+
 // Another program holds a read lease on the file: the rewrite waits until it is given back.
 TEST_F(Rewrite, WaitsForALeaseToBeGivenBack)
 {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        ::close(ready[0]);
-        sigset_t io;
-        sigemptyset(&io);
-        sigaddset(&io, SIGIO);
-        ::sigprocmask(SIG_BLOCK, &io, nullptr);
-        const int fd = ::open(file.c_str(), O_RDONLY);
-        const char answer = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
-        if (::write(ready[1], &answer, 1) != 1 || answer != 'y')
-            ::_exit(2);
-        // Asked to give the lease back: the holder finishes its reading first.
-        const timespec limit{10, 0};
-        const bool asked = ::sigtimedwait(&io, nullptr, &limit) == SIGIO;
-        ::usleep(50000);
-        ::fcntl(fd, F_SETLEASE, F_UNLCK);
-        ::_exit(asked ? 0 : 3);
-    }
-    ::close(ready[1]);
-    char answer = 'n';
-    const bool leased = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
-    ::close(ready[0]);
-    if (!leased) {
-        ::waitpid(holder, nullptr, 0);
+    LeaseHolder holder(file, F_RDLCK, true);
+    if (!holder.holds())
         GTEST_SKIP() << "no lease can be taken here";
-    }
 
     EXPECT_EQ(said(replace_file(file, longer)), "saved");
 
-    EXPECT_TRUE(ended_well(holder)) << "the lease holder was not asked";
+    EXPECT_TRUE(holder.gave_back()) << "the lease holder was not asked";
     EXPECT_EQ(read_bytes(file), longer);
+}
+
+// ---------------------------------------------------------------- another program's hold
+
+const std::string in_use = "not saved: In use by another program";
+
+// What a save said, and how often it called its wait; the wait returns what `waited` returns.
+struct Waited {
+    std::string said;
+    int waits = 0;
+};
+
+// Saves `bytes` into `file` in a child process, which a save that never ends cannot outlast.
+Waited save_waiting(const fs::path& file, const std::string& bytes, const std::function<bool()>& waited)
+{
+    const test::ChildRun run = run_in_child([&](std::string& report) {
+        ::alarm(10);
+        int waits = 0;
+        report = said(replace_file(file, bytes, [&](std::chrono::milliseconds) {
+            ++waits;
+            return waited();
+        }));
+        report += "\n" + std::to_string(waits);
+        return 0;
+    });
+    EXPECT_TRUE(run.ran && WIFEXITED(run.status)) << "the save did not end: status " << run.status;
+    const std::size_t line = run.report.rfind('\n');
+    if (line == std::string::npos)
+        return {run.report, 0};
+    return {run.report.substr(0, line), std::atoi(run.report.c_str() + line + 1)};
+}
+
+// Another program holds the file and never lets go: the save waits a bounded time, through
+// the caller's wait, then says the file is in use. Nothing is written.
+TEST_F(ReplaceFile, AFileHeldByAnotherProgramIsWaitedForABoundedTime)
+{
+    enum class Hold { lock, read_lease, write_lease };
+    struct Case {
+        const char* what;
+        bool second_name; // rewritten in place, else swapped
+        Hold hold;
+    };
+    const Case cases[] = {
+        {"a lock on a file rewritten in place", true, Hold::lock},
+        {"a read lease on a file rewritten in place", true, Hold::read_lease},
+        {"a write lease on a file swapped", false, Hold::write_lease},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = case_folder(std::size_t(&c - cases));
+        const fs::path file = folder / "hero.txt";
+        write_bytes(file, shorter);
+        if (c.second_name)
+            fs::create_hard_link(file, folder / "copy.txt");
+        const std::set<std::string> listed = entries(folder);
+        // A lock belongs to its open file, which is not the save's.
+        const int locked = c.hold == Hold::lock ? ::open(file.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (c.hold == Hold::lock) {
+            ASSERT_EQ(::flock(locked, LOCK_EX), 0) << std::strerror(errno);
+        }
+        std::optional<LeaseHolder> holder;
+        if (c.hold != Hold::lock) {
+            holder.emplace(file, c.hold == Hold::read_lease ? F_RDLCK : F_WRLCK, false);
+            if (!holder->holds()) {
+                std::cout << "note: " << c.what << " not tried: no lease can be taken here\n";
+                continue;
+            }
+        }
+
+        const Waited saved = save_waiting(file, longer, [] { return true; });
+        // Let go, or the test's own reading would wait for it.
+        if (locked >= 0)
+            ::close(locked);
+        holder.reset();
+
+        EXPECT_EQ(saved.said, in_use);
+        EXPECT_GT(saved.waits, 1);
+        EXPECT_EQ(read_bytes(file), shorter);
+        EXPECT_EQ(entries(folder), listed);
+    }
+}
+
+// The caller's wait decides: another program that lets go while the save waits lets it save;
+// a wait that gives up ends the save at once, with nothing written.
+TEST_F(Rewrite, TheCallersWaitLetsGoOrGivesUp)
+{
+    struct Case {
+        const char* what;
+        bool keeps_waiting; // else it gives up at its first call
+        std::string outcome;
+        const std::string& holds;
+    };
+    const Case cases[] = {
+        {"the lock is let go during the first wait", true, "saved", longer},
+        {"the wait gives up", false, not_saved(ECANCELED), shorter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_bytes(file, shorter);
+        const int locked = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(locked, LOCK_EX), 0) << std::strerror(errno);
+
+        const Waited saved = save_waiting(file, longer, [&] {
+            if (c.keeps_waiting)
+                ::flock(locked, LOCK_UN);
+            return c.keeps_waiting;
+        });
+        ::close(locked);
+
+        EXPECT_EQ(saved.said, c.outcome);
+        EXPECT_EQ(saved.waits, 1);
+        EXPECT_EQ(read_bytes(dir / "copy.txt"), c.holds);
+    }
 }
 
 // ---------------------------------------------------------------- links
