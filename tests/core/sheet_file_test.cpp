@@ -714,15 +714,23 @@ TEST_F(SaveSheet, TheVerdictOpensTheMessageLine)
     }
 }
 
+// Whether the address sanitizer watches this build: GCC says so one way, clang another.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+constexpr bool address_sanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
 // Running out of memory while the sheet's bytes are built ends nothing: the save says that
 // the sheet was not saved, and the program goes on. The memory is limited in a child process,
 // whose sheet holds a text too long to copy within that limit.
 TEST_F(SaveSheet, RunningOutOfMemoryIsANotSavedSheet)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves more address space than a limit leaves, and "
-                    "ends the program where an allocation fails";
-#else
+    if (address_sanitizer)
+        GTEST_SKIP() << "the address sanitizer reserves more address space than a limit leaves, and "
+                        "ends the program where an allocation fails";
     const fs::path target = dir / "hero.txt";
     dialog.answer = target.string();
     constexpr std::size_t long_text = std::size_t(64) << 20;
@@ -753,7 +761,6 @@ TEST_F(SaveSheet, RunningOutOfMemoryIsANotSavedSheet)
     EXPECT_NE(WEXITSTATUS(run.status), 3) << "the window took no event after the save";
     expect_not_saved_message(run.report, "hero.txt", std::strerror(ENOMEM));
     EXPECT_TRUE(entries(dir).empty());
-#endif
 }
 
 TEST_F(SaveSheet, FailsOnALinkThatLoops)
