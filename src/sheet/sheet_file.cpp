@@ -143,8 +143,9 @@ std::string file_name_of(const std::string& path)
     return name;
 }
 
-// The verdicts of a failed save. They open the message line, which shows the start of its
-// text, so that whether the sheet was saved shows whatever the reason and the name.
+// The verdicts of a failed save: the file as it was, or a file that may have lost a byte or
+// its length. They open the message line, which shows the start of its text, so that whether
+// the sheet was saved shows whatever the reason and the name.
 constexpr std::string_view not_saved = "Not saved";
 constexpr std::string_view may_be_damaged = "Not saved, file may be damaged";
 
