@@ -48,6 +48,12 @@ add_executable(layout_rect tests/xvfb/layout_rect.cpp)
 target_link_libraries(layout_rect PRIVATE velmora_core)
 set_target_properties(layout_rect PROPERTIES AUTOMOC OFF AUTORCC OFF)
 
+# They close the window as a window manager would, where there is none.
+find_package(X11 REQUIRED)
+add_executable(close_window tests/xvfb/close_window.cpp)
+target_link_libraries(close_window PRIVATE X11::X11)
+set_target_properties(close_window PROPERTIES AUTOMOC OFF AUTORCC OFF)
+
 file(GLOB XVFB_TESTS CONFIGURE_DEPENDS tests/xvfb/*_test.sh)
 foreach(script ${XVFB_TESTS})
   get_filename_component(name ${script} NAME_WE)

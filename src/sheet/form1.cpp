@@ -100,7 +100,7 @@ constexpr ClickRow click_table[] = {
 
 void Form1::Click(Id id)
 {
-    if (save_dialog_showing_)
+    if (saving_)
         return;
     for (const ClickRow& row : click_table)
         if (row.id == id) {
@@ -118,13 +118,13 @@ void Form1::Click(Id id)
 void Form1::Select(Id list, std::int16_t position)
 {
     Control& c = control(list);
-    if (c.kind == Kind::List && c.visible && !save_dialog_showing_)
+    if (c.kind == Kind::List && c.visible && !saving_)
         c.ListIndex(position);
 }
 
 void Form1::DblClick(Id list)
 {
-    if (!control(list).visible || save_dialog_showing_)
+    if (!control(list).visible || saving_)
         return;
     switch (list) {
     case Id::Race_Selection: return Race_Selection_DblClick();
@@ -221,7 +221,7 @@ std::string Form1::Edit(Id field, std::size_t from, std::size_t to, std::string_
     return in;
 }
 
-bool Form1::Editable(Id field) const { return editable(field) != nullptr && !save_dialog_showing_; }
+bool Form1::Editable(Id field) const { return editable(field) != nullptr && !saving_; }
 
 void Form1::Type(Id field, std::string_view text) { Edit(field, 0, std::string_view::npos, text); }
 

@@ -17,10 +17,11 @@ class Form1 {
     // Declared first: the named references below bind to its elements.
     std::array<Control, control_count> controls_;
     bool ended_ = false;
-    // While SAVE's dialog shows, the window is modal: no event acts, from whatever source it
-    // comes (an assistive tool reaches the controls under the dialog), and a second SAVE opens
-    // no second dialog.
-    bool save_dialog_showing_ = false;
+    // From a click on SAVE until its file is written or given up, the window is modal: no
+    // event acts, from whatever source it comes (an assistive tool reaches the controls under
+    // the dialog, and the window answers while the save waits for another program's hold on
+    // the file), and a second SAVE starts no second save.
+    bool saving_ = false;
     // The message line that the last failed save wrote; the next save that succeeds
     // removes it, unless another message has taken its place.
     std::string save_failure_;
@@ -35,7 +36,7 @@ public:
     // The load step; the platform runs it once before the window first shows.
     void Form_Load();
 
-    // ---- Events, as the window delivers them (none acts while SAVE's dialog shows) ----
+    // ---- Events, as the window delivers them (none acts while a save is under way) ----
     // A click on a button.
     void Click(Id control);
     // The user selects an entry of a list (by mouse, keys or an assistive tool): the list's
@@ -54,8 +55,8 @@ public:
     // line breaks and tabs); then only as many characters as the length limit leaves room for
     // beside the characters that stay. Nothing for a field the user cannot edit.
     std::string Fit(Id field, std::size_t from, std::size_t to, std::string_view inserted) const;
-    // Whether the user's edits of `field` go in now: a field the user can edit, while SAVE's
-    // dialog does not show. Where not, a widget that changed puts the form's text back.
+    // Whether the user's edits of `field` go in now: a field the user can edit, while no save
+    // is under way. Where not, a widget that changed puts the form's text back.
     bool Editable(Id field) const;
     // The whole text of an editable field replaced: an edit from the first character to the last.
     void Type(Id field, std::string_view text);

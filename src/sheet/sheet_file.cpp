@@ -1,6 +1,9 @@
 #include "sheet/sheet_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "disk/replace_file.h"
 #include "form/utf8.h"
@@ -140,32 +143,83 @@ std::string file_name_of(const std::string& path)
     return name;
 }
 
+// The verdicts of a failed save: the file as it was, or a file that may have lost a byte or
+// its length. They open the message line, which shows the start of its text, so that whether
+// the sheet was saved shows whatever the reason and the name.
+constexpr std::string_view not_saved = "Not saved";
+constexpr std::string_view may_be_damaged = "Not saved, file may be damaged";
+
+std::string failure_message(Replacement::Outcome outcome, std::string_view reason, const std::string& path)
+{
+    std::string message(outcome == Replacement::Outcome::not_saved ? not_saved : may_be_damaged);
+    message.append(": ").append(reason);
+    if (!path.empty())
+        message.append(": ").append(file_name_of(path));
+    return message;
+}
+
+// A flag raised for as long as it lives, however the scope is left.
+class Raised {
+public:
+    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Raised() { flag_ = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& flag_;
+};
+
 } // namespace
 
+// No exception leaves: it would end the program from the window's event handler, and the
+// unsaved character with it.
 void Form1::SAVE_Click()
 {
-    if (savefile == nullptr)
+    if (savefile == nullptr || saving_)
         return;
-    save_dialog_showing_ = true;
-    savefile->ShowSave();
-    save_dialog_showing_ = false;
-    std::string name = savefile->FileName();
-    if (name.empty())
-        return;
-    name = with_default_extension(name, savefile->DefaultExt);
-    const Replacement result = replace_file(name, sheet_file(*this), wait_for_file);
-    if (result.outcome != Replacement::Outcome::saved) {
-        // The reason first: the line is narrow, and a name can be long. "not saved" only
-        // where the file is as it was.
-        const bool whole = result.outcome == Replacement::Outcome::not_saved;
-        message_window.text = result.reason + ": " + file_name_of(name) + (whole ? " not saved" : " may be damaged");
-        save_failure_ = message_window.text;
+    const Raised modal(saving_);
+    std::string name;
+    Replacement result;
+    std::string_view reason;
+    bool writing = false;
+    // What fails for lack of memory before the writing begins leaves the file as it was; what
+    // the writing did before an exception is not known.
+    const auto gave_up = [&](std::string_view why) {
+        result.outcome = writing ? Replacement::Outcome::may_be_damaged : Replacement::Outcome::not_saved;
+        reason = why;
+    };
+    try {
+        savefile->ShowSave();
+        name = savefile->FileName();
+        if (name.empty())
+            return;
+        name = with_default_extension(name, savefile->DefaultExt);
+        const std::string bytes = sheet_file(*this);
+        writing = true;
+        result = replace_file(name, bytes, wait_for_file);
+        reason = result.reason;
+    } catch (const std::bad_alloc&) {
+        gave_up(std::strerror(ENOMEM));
+    } catch (...) {
+        gave_up("Unexpected error");
+    }
+    if (result.outcome == Replacement::Outcome::saved) {
+        // The failure that this save mends no longer stands; any other message does.
+        if (!save_failure_.empty() && message_window.text == save_failure_)
+            message_window.text.clear();
+        save_failure_.clear();
         return;
     }
-    // The failure that this save mends no longer stands; any other message does.
-    if (!save_failure_.empty() && message_window.text == save_failure_)
-        message_window.text.clear();
-    save_failure_.clear();
+    try {
+        save_failure_ = failure_message(result.outcome, reason, name);
+        message_window.text = save_failure_;
+    } catch (const std::bad_alloc&) {
+        // The verdict alone, true of either failure, and short enough to fit the room that
+        // every string has of its own: it is written however little memory is left.
+        save_failure_ = not_saved;
+        message_window.text = not_saved;
+    }
 }
 
 } // namespace velmora

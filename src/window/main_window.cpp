@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -102,6 +104,7 @@ MainWindow::MainWindow(Form1& form, QWidget* parent)
                          palette.brush(QPalette::Active, QPalette::ColorRole(role)));
     setPalette(palette);
     form_.savefile = save_dialog_.get();
+    form_.wait_for_file = [this](std::chrono::milliseconds time) { return waitForFile(time); };
     build();
     form_.Form_Load();
     mirror();
@@ -112,6 +115,7 @@ MainWindow::~MainWindow()
 {
     if (form_.savefile == save_dialog_.get())
         form_.savefile = nullptr;
+    form_.wait_for_file = nullptr;
 }
 
 void MainWindow::build()
@@ -258,6 +262,25 @@ void MainWindow::doubleClicked(Id list)
 {
     form_.DblClick(list);
     mirror();
+}
+
+// While a save waits for another program to let go of the file, the window answers: it is
+// painted, the ending signals, timers and an assistive tool's calls are served, and the form
+// refuses whatever reaches it. The user's keys and mouse wait for the save to end (a few
+// seconds at most), so that a click made meanwhile, on Quit too, acts then; on X, the window
+// manager's close counts as the user's and waits too. False once the program is ending (the
+// event loop was told to exit, before or during the wait): the save then gives up at once.
+bool MainWindow::waitForFile(std::chrono::milliseconds time)
+{
+    QEventLoop loop;
+    bool waited = false;
+    QTimer::singleShot(time, &loop, [&] {
+        waited = true;
+        loop.quit();
+    });
+    // An exit asked for before returns at once; one asked for meanwhile ends the loop.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return waited;
 }
 
 void MainWindow::showAtStart()

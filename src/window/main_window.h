@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 
@@ -53,6 +54,7 @@ protected:
 
 private:
     void build();
+    bool waitForFile(std::chrono::milliseconds time);
     void mirror(Id id);
     void handOverFocus(Id hidden);
     void setControlsEnabled(bool enabled);

@@ -139,8 +139,9 @@ protected:
         click(Id::SAVE);
     }
 
-    // The message of a failed save: one line, the reason first, then the file by its name
-    // alone, so that the reason shows in the narrow line whatever folder the file is in.
+    // The message of a failed save: one line, the verdict first, then the reason, then the
+    // file by its name alone, so that the narrow line shows whether the sheet was saved
+    // whatever folder the file is in.
     void expect_not_saved(const std::string& file_name, const std::string& reason)
     {
         expect_not_saved_message(text(Id::message_window), file_name, reason);
@@ -148,13 +149,15 @@ protected:
     static void expect_not_saved_message(const std::string& message, const std::string& file_name,
                                          const std::string& reason)
     {
-        const std::string tail = ": " + file_name + " not saved";
+        const std::string head = "Not saved: ";
+        const std::string tail = ": " + file_name;
         EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
         if (reason.empty()) {
-            EXPECT_GT(message.size(), tail.size()) << "no reason given: " << message;
-            EXPECT_EQ(message.substr(message.size() - std::min(message.size(), tail.size())), tail) << message;
+            EXPECT_GT(message.size(), head.size() + tail.size()) << "no reason given: " << message;
+            EXPECT_TRUE(message.starts_with(head)) << message;
+            EXPECT_TRUE(message.ends_with(tail)) << message;
         } else {
-            EXPECT_EQ(message, reason + tail);
+            EXPECT_EQ(message, head + reason + tail);
         }
     }
 
@@ -387,21 +390,26 @@ TEST_F(SaveSheet, CancelAfterASaveLeavesThatFileAlone)
     EXPECT_EQ(entries(dir), std::set<std::string>{"hero.txt"});
 }
 
-// While the dialog shows, no event acts: every button (SAVE and Quit among them), a
-// selection and a double click on every list, an edit of every field. The save then writes
-// the sheet as it was when SAVE was clicked, or nothing on a cancel; afterwards events act again.
-TEST_F(SaveSheet, NoEventActsWhileTheDialogShows)
+// From the click on SAVE until the file is written, no event acts: every button (SAVE and
+// Quit among them), a selection and a double click on every list, an edit of every field,
+// made while the dialog shows or while the file is being written (where the window answers
+// while the save waits for another program's hold on the file). The save then writes the
+// sheet as it was when SAVE was clicked, or nothing on a cancel; afterwards events act again.
+TEST_F(SaveSheet, NoEventActsWhileASaveIsUnderWay)
 {
-    for (const bool cancelled : {true, false}) {
-        SCOPED_TRACE(cancelled ? "cancelled" : "saved");
-        const fs::path target = dir / (cancelled ? "cancelled.txt" : "saved.txt");
+    enum class When { dialog_cancelled, dialog_answered, writing };
+    std::size_t files = 0; // in the folder after each case
+    for (const When when : {When::dialog_cancelled, When::dialog_answered, When::writing}) {
+        const bool cancelled = when == When::dialog_cancelled;
+        SCOPED_TRACE(int(when));
+        const fs::path target = dir / ("case-" + std::to_string(int(when)) + ".txt");
         const std::string sheet = sheet_file(form);
         const Snapshot before(form);
-        dialog.shown = 0;
-        dialog.answer = cancelled ? "" : target.string();
-        dialog.while_shown = [&] {
-            if (dialog.shown > 1)
-                return; // a second dialog: counted below
+        bool made = false;
+        const auto make_events = [&] {
+            if (made)
+                return; // once; a second dialog is counted below
+            made = true;
             for (const LayoutRow& row : layout_table)
                 switch (row.kind) {
                 case Kind::Button: form.Click(row.id); break;
@@ -414,9 +422,20 @@ TEST_F(SaveSheet, NoEventActsWhileTheDialogShows)
                 }
             EXPECT_EQ(sheet_changes(before, form, false), std::set<std::string>{});
         };
+        dialog.shown = 0;
+        dialog.answer = cancelled ? "" : target.string();
+        if (when == When::writing)
+            set_save_seam([&](SaveStep) {
+                make_events();
+                return 0;
+            });
+        else
+            dialog.while_shown = make_events;
         click(Id::SAVE);
         dialog.while_shown = nullptr;
+        set_save_seam({});
 
+        EXPECT_TRUE(made);
         EXPECT_EQ(dialog.shown, 1);
         EXPECT_FALSE(form.ended());
         EXPECT_EQ(sheet_changes(before, form, false), std::set<std::string>{});
@@ -424,7 +443,8 @@ TEST_F(SaveSheet, NoEventActsWhileTheDialogShows)
             EXPECT_FALSE(fs::exists(target));
         else
             EXPECT_EQ(read_bytes(target), sheet);
-        EXPECT_EQ(entries(dir).size(), cancelled ? 0u : 1u);
+        files += cancelled ? 0 : 1;
+        EXPECT_EQ(entries(dir).size(), files);
     }
     click(Id::ST_plus);
     EXPECT_EQ(text(Id::Strength), "9");
@@ -642,11 +662,105 @@ TEST_F(SaveSheet, AFileThatMayBeDamagedIsSaidToBe)
     save_as(target);
     set_save_seam({});
 
-    EXPECT_EQ(text(Id::message_window), std::string(std::strerror(EIO)) + ": a.txt may be damaged");
+    EXPECT_EQ(text(Id::message_window),
+              std::string("Not saved, file may be damaged: ") + std::strerror(EIO) + ": a.txt");
 
     save_as(target);
     EXPECT_EQ(text(Id::message_window), "");
     EXPECT_EQ(read_bytes(dir / "b.txt"), sheet_file(form));
+}
+
+// Whatever failed, the line opens with the verdict, then the reason and the name: it shows
+// the start of its text, and that start tells whether the sheet was saved.
+TEST_F(SaveSheet, TheVerdictOpensTheMessageLine)
+{
+    struct Case {
+        const char* what;
+        bool exists, second_name;
+        std::vector<SaveStep> failing;
+        int error;
+        std::string verdict;
+    };
+    const std::string not_saved = "Not saved";
+    const std::string may_be_damaged = "Not saved, file may be damaged";
+    const Case cases[] = {
+        {"a new file that cannot be made", false, false, {SaveStep::make_file}, EACCES, not_saved},
+        {"a swap whose new file cannot be flushed", true, false, {SaveStep::flush}, EIO, not_saved},
+        {"a swap whose folder cannot be flushed", true, false, {SaveStep::flush_folder}, EIO, may_be_damaged},
+        {"a rewrite whose old bytes cannot be put back",
+         true,
+         true,
+         {SaveStep::truncate, SaveStep::put_back},
+         EIO,
+         may_be_damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / ("case-" + std::to_string(&c - cases));
+        fs::create_directory(folder);
+        const fs::path target = folder / "character sheet of a hero.txt";
+        if (c.exists)
+            write_bytes(target, old_bytes);
+        if (c.second_name)
+            fs::create_hard_link(target, folder / "copy.txt");
+        set_save_seam([&c](SaveStep step) {
+            return std::find(c.failing.begin(), c.failing.end(), step) != c.failing.end() ? c.error : 0;
+        });
+        save_as(target);
+        set_save_seam({});
+
+        EXPECT_EQ(text(Id::message_window),
+                  c.verdict + ": " + std::strerror(c.error) + ": character sheet of a hero.txt");
+    }
+}
+
+// Whether the address sanitizer watches this build: GCC says so one way, clang another.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+constexpr bool address_sanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
+// Running out of memory while the sheet's bytes are built ends nothing: the save says that
+// the sheet was not saved, and the program goes on. The memory is limited in a child process,
+// whose sheet holds a text too long to copy within that limit.
+TEST_F(SaveSheet, RunningOutOfMemoryIsANotSavedSheet)
+{
+    if (address_sanitizer)
+        GTEST_SKIP() << "the address sanitizer reserves more address space than a limit leaves, and "
+                        "ends the program where an allocation fails";
+    const fs::path target = dir / "hero.txt";
+    dialog.answer = target.string();
+    constexpr std::size_t long_text = std::size_t(64) << 20;
+    const ChildRun run = run_in_child([&](std::string& message) {
+        form.alternativebackground.text.assign(long_text, 'x');
+        // What the process holds now and a little more, well short of another copy of the text.
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        if (!(statm >> pages))
+            return 2;
+        const rlim_t room = pages * std::size_t(::sysconf(_SC_PAGESIZE)) + (std::size_t(16) << 20);
+        const rlimit limit{room, room};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            return 2;
+        try {
+            form.SAVE_Click();
+        } catch (...) {
+            return 4; // in the window, the end of the program
+        }
+        message = form.message_window.text;
+        form.Click(Id::ST_plus); // the window acts again
+        return form.Strength.text == "9" ? 0 : 3;
+    });
+    ASSERT_TRUE(run.ran);
+    ASSERT_TRUE(WIFEXITED(run.status)) << "the saving process was killed by signal " << WTERMSIG(run.status);
+    ASSERT_NE(WEXITSTATUS(run.status), 2) << "could not limit the memory";
+    ASSERT_NE(WEXITSTATUS(run.status), 4) << "an exception left SAVE";
+    EXPECT_NE(WEXITSTATUS(run.status), 3) << "the window took no event after the save";
+    expect_not_saved_message(run.report, "hero.txt", std::strerror(ENOMEM));
+    EXPECT_TRUE(entries(dir).empty());
 }
 
 TEST_F(SaveSheet, FailsOnALinkThatLoops)
