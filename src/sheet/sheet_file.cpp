@@ -182,11 +182,10 @@ void Form1::SAVE_Click()
     std::string name;
     Replacement result;
     std::string_view reason;
-    bool writing = false;
-    // What fails for lack of memory before the writing begins leaves the file as it was; what
-    // the writing did before an exception is not known.
+    // Writing throws nothing: what can throw comes before it (the dialog, the sheet's bytes)
+    // and leaves the file as it was.
     const auto gave_up = [&](std::string_view why) {
-        result.outcome = writing ? Replacement::Outcome::may_be_damaged : Replacement::Outcome::not_saved;
+        result.outcome = Replacement::Outcome::not_saved;
         reason = why;
     };
     try {
@@ -196,7 +195,6 @@ void Form1::SAVE_Click()
             return;
         name = with_default_extension(name, savefile->DefaultExt);
         const std::string bytes = sheet_file(*this);
-        writing = true;
         result = replace_file(name, bytes, wait_for_file);
         reason = result.reason;
     } catch (const std::bad_alloc&) {

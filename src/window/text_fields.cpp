@@ -168,7 +168,7 @@ private:
         const std::size_t last =
             first + characters(QStringView(was).sliced(t.edit.from_unit, t.edit.to_unit - t.edit.from_unit));
         if (!form_.Editable(id_)) {
-            // The form takes no edit now (a dialog shows): what the range held stays.
+            // The form takes no edit now (a save is under way): what the range held stays.
             t.kept = was.sliced(t.edit.from_unit, t.edit.to_unit - t.edit.from_unit);
             return t;
         }

@@ -690,7 +690,7 @@ TEST_F(SaveSheet, TheVerdictOpensTheMessageLine)
         {"a rewrite whose old bytes cannot be put back",
          true,
          true,
-         {SaveStep::truncate, SaveStep::put_back},
+         {SaveStep::flush, SaveStep::put_back},
          EIO,
          may_be_damaged},
     };

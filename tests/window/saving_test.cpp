@@ -177,7 +177,7 @@ TEST(MessageLine, TheVerdictIsWholeInTheLine)
         {"not saved", false, {SaveStep::make_file}, EPERM, QStringLiteral("Not saved")},
         {"may be damaged",
          true,
-         {SaveStep::truncate, SaveStep::put_back},
+         {SaveStep::flush, SaveStep::put_back},
          EIO,
          QStringLiteral("Not saved, file may be damaged")},
     };
