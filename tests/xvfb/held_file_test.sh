@@ -57,11 +57,7 @@ save_into() # NAME
 }
 
 # The message line of the last screenshot, into FILE.
-crop_message() # FILE
-{
-    xt_rect message_window
-    convert "$XT_SHOT" -crop "${XT_WIDTH}x${XT_HEIGHT}+$((XT_WX + XT_LEFT))+$((XT_WY + XT_TOP))" +repage "$1"
-}
+crop_message() { xt_crop_control message_window "$1"; } # FILE
 
 # The columns of an image, left to right, one a line: "r,g,b r,g,b ..." from the top down.
 columns() # IMAGE

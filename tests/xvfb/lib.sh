@@ -182,6 +182,13 @@ xt_rect() # NAME
     read -r XT_LEFT XT_TOP XT_WIDTH XT_HEIGHT <<<"$out"
 }
 
+# What control NAME shows in the last screenshot, cropped into FILE.
+xt_crop_control() # NAME FILE
+{
+    xt_rect "$1"
+    convert "$XT_SHOT" -crop "${XT_WIDTH}x${XT_HEIGHT}+$((XT_WX + XT_LEFT))+$((XT_WY + XT_TOP))" +repage "$2"
+}
+
 # A place inside a control, DX and DY pixels from its top-left corner ("mid": half its
 # width or height), in XT_X and XT_Y; XT_LEFT... hold the control's rectangle.
 xt_place() # NAME DX DY

@@ -94,19 +94,14 @@ dialog_still_shows() # WHEN
 }
 
 # The message line of the last screenshot, into FILE.
-message_line() # FILE
-{
-    xt_rect message_window
-    convert "$XT_SHOT" -crop "${XT_WIDTH}x${XT_HEIGHT}+$((XT_WX + XT_LEFT))+$((XT_WY + XT_TOP))" +repage "$1"
-}
+message_line() { xt_crop_control message_window "$1"; } # FILE
 
 # The message line shows text: some of its pixels are the red of its text.
 message_shows()
 {
-    xt_rect message_window
     local red
-    red=$(convert "$XT_SHOT" -crop "${XT_WIDTH}x${XT_HEIGHT}+$((XT_WX + XT_LEFT))+$((XT_WY + XT_TOP))" +repage \
-        -depth 8 txt:- | awk -F'[(),]' 'NR > 1 && $3 > 150 && $4 < 90 && $5 < 90 { n++ } END { print n + 0 }')
+    message_line "$XT_TMP/shown.png"
+    red=$(convert "$XT_TMP/shown.png" -depth 8 txt:- | awk -F'[(),]' 'NR > 1 && $3 > 150 && $4 < 90 && $5 < 90 { n++ } END { print n + 0 }')
     XT_WHY="the message line shows no red text ($red red pixels)"
     [ "$red" -gt 20 ]
 }
