@@ -21,6 +21,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,7 +47,7 @@ namespace velmora {
 // - An assistive tool's edits (its insert, delete and replace, and a set of the whole text) do
 //   not reach the widgets as such: each field's accessible interface is the toolkit's own, but
 //   for those, which go in as the form takes them, as a paste of the same text at the same place
-//   would, in one edit and an undo step of its own, or not at all.
+//   would, in one edit and an undo step of its own, or not at all. A read-only field takes none.
 // - A move within one field puts the text between where it was and where it lands in its new
 //   order, in one edit that needs no room. A move between fields, or from another program,
 //   takes its text out of the source only when the target took all of it; else the source
@@ -233,16 +234,19 @@ void assistive_edit(Field* field, qsizetype from, qsizetype to, const QString& t
     field->editAsStep(t.edit.from_unit, t.edit.to_unit, t.kept);
 }
 
-// What an assistive tool reaches of an editable field: the toolkit's own interface, whose
-// edits of the text (and a set of its value) are the field's own instead. The toolkit makes
-// its interfaces only through its cache: asked for the field while this one is made, it files
-// its own there under an id that this one keeps, and deletes along with itself; the cache then
-// gives this one, filed last, for the field.
-template <typename Field>
+// What an assistive tool reaches of a text field: the toolkit's own interface, whose edits of
+// the text (and a set of its value) are the field's own instead, or refused where the user
+// cannot edit the field (the toolkit's would change what a read-only field shows). The toolkit
+// makes its interfaces only through its cache: asked for the field while this one is made, it
+// files its own there under an id that this one keeps, and deletes along with itself; the
+// cache then gives this one, filed last, for the field.
 class AccessibleField : public QAccessibleInterface, public QAccessibleEditableTextInterface {
 public:
-    AccessibleField(Field* field, QAccessibleInterface* toolkit)
-        : field_(field), toolkit_(toolkit), toolkit_id_(QAccessible::uniqueId(toolkit))
+    // Units [from, to) of the field's text to give way to a text; empty for a read-only field.
+    using Edit = std::function<void(qsizetype from, qsizetype to, const QString& text)>;
+
+    AccessibleField(QAccessibleInterface* toolkit, Edit edit)
+        : toolkit_(toolkit), toolkit_id_(QAccessible::uniqueId(toolkit)), edit_(std::move(edit))
     {
     }
     ~AccessibleField() override { QAccessible::deleteAccessibleInterface(toolkit_id_); }
@@ -264,7 +268,7 @@ public:
     void setText(QAccessible::Text t, const QString& text) override
     {
         if (t == QAccessible::Value)
-            replaceText(0, int(field_->units().size()), text);
+            replaceText(0, toolkit_->textInterface()->characterCount(), text);
         else
             toolkit_->setText(t, text);
     }
@@ -281,14 +285,18 @@ public:
         return toolkit_->interface_cast(type);
     }
 
-    void deleteText(int from, int to) override { assistive_edit(field_, from, to, {}); }
-    void insertText(int at, const QString& text) override { assistive_edit(field_, at, at, text); }
-    void replaceText(int from, int to, const QString& text) override { assistive_edit(field_, from, to, text); }
+    void deleteText(int from, int to) override { replaceText(from, to, {}); }
+    void insertText(int at, const QString& text) override { replaceText(at, at, text); }
+    void replaceText(int from, int to, const QString& text) override
+    {
+        if (edit_)
+            edit_(from, to, text);
+    }
 
 private:
-    Field* field_;
     QAccessibleInterface* toolkit_;
     QAccessible::Id toolkit_id_;
+    Edit edit_;
 };
 
 class LineField;
@@ -660,25 +668,32 @@ private:
     bool key_apart_ = false; // the last change was an edit that no key may join
 };
 
-// The accessible interfaces of the editable fields.
+// A read-only one-line field: a class of its own, so that its accessible interface is known.
+class ReadOnlyLine : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+};
+
+// The accessible interfaces of the text fields.
 QAccessibleInterface* accessible_field(const QString&, QObject* object)
 {
     // Asked again below for the toolkit's own interface, which this one then wraps.
     static bool asking = false;
-    auto* line = dynamic_cast<LineField*>(object);
-    auto* text = dynamic_cast<TextField*>(object);
-    if (asking || (line == nullptr && text == nullptr))
+    if (asking)
+        return nullptr;
+    AccessibleField::Edit edit;
+    if (auto* line = dynamic_cast<LineField*>(object))
+        edit = [line](qsizetype from, qsizetype to, const QString& text) { assistive_edit(line, from, to, text); };
+    else if (auto* text = dynamic_cast<TextField*>(object))
+        edit = [text](qsizetype from, qsizetype to, const QString& in) { assistive_edit(text, from, to, in); };
+    else if (dynamic_cast<ReadOnlyLine*>(object) == nullptr && dynamic_cast<PlainTextEdit*>(object) == nullptr)
         return nullptr;
     QAccessibleInterface* toolkit = nullptr;
     {
         const QScopedValueRollback<bool> again(asking, true);
         toolkit = QAccessible::queryAccessibleInterface(object);
     }
-    if (toolkit == nullptr)
-        return nullptr;
-    if (line != nullptr)
-        return new AccessibleField<LineField>(line, toolkit);
-    return new AccessibleField<TextField>(text, toolkit);
+    return toolkit != nullptr ? new AccessibleField(toolkit, std::move(edit)) : nullptr;
 }
 
 } // namespace
@@ -709,7 +724,8 @@ QWidget* make_text_field(Form1& form, const LayoutRow& row, QWidget* parent)
         edit->viewport()->setCursor(pointer);
         return edit;
     }
-    QLineEdit* edit = row.read_only ? new QLineEdit(parent) : new LineField(form, row.id, parent);
+    QLineEdit* edit =
+        row.read_only ? static_cast<QLineEdit*>(new ReadOnlyLine(parent)) : new LineField(form, row.id, parent);
     edit->setReadOnly(row.read_only);
     edit->setAlignment((row.align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     edit->setTextMargins(0, 0, 0, 0);

@@ -281,6 +281,36 @@ TEST(TextFieldAccessibility, WhatComesGoesInAsFarAsItFits)
     }
 }
 
+// A field the user cannot edit takes no assistive edit either: the window would show a CP
+// count, a statistic or a description that the sheet does not hold.
+TEST(TextFieldAccessibility, AReadOnlyFieldTakesNoEdit)
+{
+    struct Edit {
+        const char* what;
+        void (*edit)(const Accessible&);
+    };
+    const Edit edits[] = {
+        {"its contents set", [](const Accessible& a) { set_contents(a, QStringLiteral("999")); }},
+        {"its value set", [](const Accessible& a) { a.field->setText(QAccessible::Value, QStringLiteral("999")); }},
+        {"an insertion", [](const Accessible& a) { a.edit->insertText(0, QStringLiteral("1")); }},
+        {"a deletion", [](const Accessible& a) { a.edit->deleteText(0, 1); }},
+    };
+    ShownWindow w;
+    ASSERT_TRUE(w.exposed);
+    for (const Id id : {Id::CPs_remaining, Id::Strength, Id::background_explanations}) {
+        const QString before = w.shown(id);
+        ASSERT_FALSE(before.isEmpty());
+        const Accessible a = accessible(w.window.widget(id));
+        ASSERT_NE(a.edit, nullptr);
+        for (const Edit& e : edits) {
+            SCOPED_TRACE(std::string(e.what) + " in " + std::string(layout_of(id).name));
+            e.edit(a);
+            EXPECT_EQ(w.shown(id), before);
+            EXPECT_EQ(held(w, id), before);
+        }
+    }
+}
+
 // Each assistive edit is one undo step of its own, joined to no key before or after it, also
 // where the form cut what came: undo never shows a text that the field never held.
 TEST(TextFieldUndo, EachAssistiveEditIsOneStepOfItsOwn)
